@@ -1,6 +1,7 @@
 // Rotated-bitboard attack tables, single-square and pawn-structure masks, and the bit scan.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/position.h"
@@ -32,11 +33,58 @@ extern Bitboard passedMaskBlack[64];
 extern Bitboard frontSpanWhite[64];
 extern Bitboard frontSpanBlack[64];
 
-extern const std::uint8_t diagShiftA1H8[64];
-extern const std::uint8_t diagMaskA1H8[64];
-extern const std::uint8_t diagShiftA8H1[64];
-extern const std::uint8_t diagMaskA8H1[64];
-extern const std::uint32_t bitScanTable[64];
+// Rotated layouts. R90 stores file f as rotated row 7 - f, eighth rank first. The diagonals
+// are laid out one after another, a1-h8 ones by d = row + file (each by increasing file),
+// a8-h1 ones by e = file - row from 7 down to -7 (each by increasing row).
+namespace rotation {
+// First rotated index and length of the m-th diagonal laid out (m = 0..14).
+constexpr int firstIndex(int m) { return m <= 7 ? m * (m + 1) / 2 : 64 - (15 - m) * (16 - m) / 2; }
+constexpr int length(int m) { return 8 - (m < 7 ? 7 - m : m - 7); }
+constexpr int diagonalA1H8(int s) { return rowOf(s) + fileOf(s); }
+constexpr int diagonalA8H1(int s) { return 7 - (fileOf(s) - rowOf(s)); }
+constexpr int indexR90(int s) { return 8 * (7 - fileOf(s)) + rowOf(s); }
+constexpr int indexA1H8(int s) {
+    const int d = diagonalA1H8(s);
+    return firstIndex(d) + fileOf(s) - (d > 7 ? d - 7 : 0);
+}
+constexpr int indexA8H1(int s) {
+    const int e = fileOf(s) - rowOf(s);
+    return firstIndex(7 - e) + rowOf(s) - (e < 0 ? -e : 0);
+}
+
+using SquareBytes = std::array<std::uint8_t, 64>;
+constexpr SquareBytes shifts(int (*diagonal)(int)) {
+    SquareBytes t{};
+    for (int s = 0; s < 64; ++s)
+        t[s] = std::uint8_t(64 - firstIndex(diagonal(s)) - length(diagonal(s)));
+    return t;
+}
+constexpr SquareBytes masks(int (*diagonal)(int)) {
+    SquareBytes t{};
+    for (int s = 0; s < 64; ++s) t[s] = std::uint8_t((1u << length(diagonal(s))) - 1);
+    return t;
+}
+
+// The fold and multiply of firstSquare, applied to the bits below the lowest set bit.
+constexpr std::uint32_t bitScanIndex(Bitboard belowLowest) {
+    const std::uint32_t folded = std::uint32_t(belowLowest) ^ std::uint32_t(belowLowest >> 32);
+    return std::uint32_t(folded * 0x78291ACFu) >> 26;
+}
+constexpr std::array<std::uint32_t, 64> makeBitScanTable() {
+    std::array<std::uint32_t, 64> table{};
+    for (int n = 0; n < 64; ++n)
+        table[bitScanIndex((Bitboard(1) << n) - 1)] = std::uint32_t(63 - n);
+    return table;
+}
+}  // namespace rotation
+
+// Shifted right by the shift and masked, a diagonal's occupancy has the k-th square of the
+// line at bit length - 1 - k.
+inline constexpr rotation::SquareBytes diagShiftA1H8 = rotation::shifts(rotation::diagonalA1H8);
+inline constexpr rotation::SquareBytes diagMaskA1H8 = rotation::masks(rotation::diagonalA1H8);
+inline constexpr rotation::SquareBytes diagShiftA8H1 = rotation::shifts(rotation::diagonalA8H1);
+inline constexpr rotation::SquareBytes diagMaskA8H1 = rotation::masks(rotation::diagonalA8H1);
+inline constexpr std::array<std::uint32_t, 64> bitScanTable = rotation::makeBitScanTable();
 
 // Builds every table once, then the evaluation's piece-square selectors.
 void initTables();
@@ -49,9 +97,7 @@ Bitboard rotateA8H1(Bitboard bb);
 // loops over a set therefore visit squares from h1 towards a8, and move order rests on that.
 inline Square firstSquare(Bitboard b) {
     const Bitboard low = b & (0 - b);
-    const Bitboard v = low - 1;
-    const std::uint32_t folded = std::uint32_t(v) ^ std::uint32_t(v >> 32);
-    return Square(bitScanTable[std::uint32_t(folded * 0x78291ACFu) >> 26]);
+    return Square(bitScanTable[rotation::bitScanIndex(low - 1)]);
 }
 
 // Sliding attacks of a square under the live occupancy.

@@ -1,0 +1,14 @@
+// The log file and its lock.
+#include "engine/log.h"
+
+#include <ios>
+
+std::ofstream Log("Drogun.log", std::ios::out | std::ios::trunc);
+std::mutex logMutex;
+
+std::ostream& operator<<(std::ostream& out, Hex hex) {
+    const auto flags = out.flags();
+    out << std::hex << hex.value;
+    out.flags(flags);
+    return out;
+}
