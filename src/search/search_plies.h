@@ -56,14 +56,14 @@ struct SearchPly {
     std::uint32_t orderKeys[MoveListCapacity];
 };
 
-// How often each part of the search ran; cleared at the start of every search.
+// Per-search statistics, zeroed at the start of every search.
 struct SearchCounters {
-    std::uint32_t nodeCount;   // alpha-beta and root entries
-    std::uint32_t qnodeCount;  // quiescence entries
-    std::uint32_t hashProbes;
-    std::uint32_t hashHits;
-    std::uint32_t hashCuts;
-    std::uint32_t hashBoundUpdates;
+    std::uint32_t nodeCount;         // entries into the alpha-beta and root searches
+    std::uint32_t qnodeCount;        // entries into the quiescence search
+    std::uint32_t hashProbes;        // transposition-table probes
+    std::uint32_t hashHits;          // probes that found the position
+    std::uint32_t hashCuts;          // probes that ended their node
+    std::uint32_t hashBoundUpdates;  // probes that narrowed alpha or beta
 };
 
 // Record 0 is the root's; plyCursor stands on it whenever no search runs.
