@@ -219,6 +219,62 @@ INSTANTIATE_TEST_SUITE_P(
         "8/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/8 b - -",
         "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -"));
 
+struct EpdCase {
+    std::string text;
+    Move best;
+    Move avoid;
+};
+void PrintTo(const EpdCase& c, std::ostream* out) { *out << '"' << c.text.substr(0, 60) << '"'; }
+
+class EpdOperand : public SetupTest, public ::testing::WithParamInterface<EpdCase> {};
+
+TEST_P(EpdOperand, TakesTheFirstMoveOfBestOrAvoid) {
+    const EpdCase& c = GetParam();
+    ASSERT_TRUE(SetupPosition(c.text.c_str(), false));
+    EXPECT_EQ(position.epdBestMove, c.best);
+    EXPECT_EQ(position.epdAvoidMove, c.avoid);
+    expectConsistent();
+}
+
+// A queen on a1 reaches d1 alone.
+constexpr const char* QueenA1 = "4k3/8/8/8/8/8/8/Q3K3 w - -";
+constexpr Move A1D1 = makeMoveCode(A1, D1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, EpdOperand,
+    ::testing::Values(
+        EpdCase{std::string(QueenA1) + " bm Qd1+; id \"WAC.001\";", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + " am Qd1; id \"x\";", NoMove, A1D1},
+        EpdCase{std::string(QueenA1) + " 0 1 bm Qd1 Qc1;", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + "bm Qd1;", A1D1, NoMove},
+        // The first "a" or "b" decides, here the one in the id.
+        EpdCase{std::string(QueenA1) + " id \"bad\"; bm Qd1;", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " id \"a\"; am Qd1;", NoMove, NoMove},
+        // The move needs a closing ";" or blank, within nine characters.
+        EpdCase{std::string(QueenA1) + " bm Qd1", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm Qd1+!?!?!;", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + " bm Qd1+!?!?!?;", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm " + std::string(100000, 'Q') + ";", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm ", NoMove, NoMove},
+        // The en-passant field is read before the scan starts, so its "b" is not an operand.
+        EpdCase{"4k3/8/8/8/1P6/8/8/4K3 b - b3 bm Ke7;", makeMoveCode(E8, 12), NoMove}));
+
+TEST_F(SetupTest, UnreadableOperandFailsAfterTheSetup) {
+    // No queen reaches b3.
+    ::testing::internal::CaptureStdout();
+    bool result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - bm Qb3; id \"x\";", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: Qb3\r\n");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(position.epdBestMove, NoMove);
+    expectConsistent();
+
+    ::testing::internal::CaptureStdout();
+    result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - am ;", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: \r\n");
+    EXPECT_FALSE(result);
+}
+
 TEST_F(SetupTest, FailedBookLoadIsReportedAndSetupGoesOn) {
     // The book is only ever loaded for the initial position.
     ::testing::internal::CaptureStdout();
