@@ -145,6 +145,24 @@ Operand readOperand(const char* text, char* moveText) {
     return operand;
 }
 
+// A right whose king or rook is not on its home square would let the generators castle with
+// a man that is not there, so such a right is dropped.
+void dropRightsWithoutTheirMen() {
+    struct Right {
+        std::uint16_t bit;
+        Colour colour;
+        Square king, rook;
+        PieceCode rookCode;
+    };
+    constexpr Right rights[4] = {{WhiteShortRight, White, E1, H1, WhiteRook},
+                                 {WhiteLongRight, White, E1, A1, WhiteRook},
+                                 {BlackShortRight, Black, E8, H8, BlackRook},
+                                 {BlackLongRight, Black, E8, A8, BlackRook}};
+    for (const Right& right : rights)
+        if (position.kingSquare[right.colour] != right.king || position.board[right.rook] != right.rookCode)
+            position.castling &= std::uint16_t(~right.bit);
+}
+
 void deriveOccupancy() {
     for (const Colour colour : {Black, White}) {
         Bitboard men = 0;
@@ -178,6 +196,7 @@ bool SetupPosition(const char* text, bool loadBook) {
 
     text = skipBlanks(text);
     readCastling(text);
+    dropRightsWithoutTheirMen();
     text = skipBlanks(text);
     readEnPassant(text);
 

@@ -154,12 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Only spaces separate fields, as many as there are; side letters of either case.
         FenCase{"   4k3/8/8/8/8/8/8/4K3   W   -   -", White, 0, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 B - -", Black, 0, 0},
-        // Rights in any order and repeated, not compared with the men.
-        FenCase{"4k3/8/8/8/8/8/8/4K3 w qkQK -", White, 0x01B, 0},
-        FenCase{"4k3/8/8/8/8/8/8/4K3 w KK -", White, 0x001, 0},
+        // Rights in any order and repeated.
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK -", White, 0x01B, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w KK -", White, 0x001, 0},
+        // A right whose king or rook is away from home is dropped.
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w KQkq -", White, 0, 0},
+        FenCase{"r3k3/8/8/8/8/8/8/R3K1R1 w KQkq -", White, 0x012, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R2K3R w KQkq -", White, 0x018, 0},
+        FenCase{"n3k2b/8/8/8/8/8/8/R3K2R w KQkq -", White, 0x003, 0},
         // The fields after the side may be missing or cut short.
         FenCase{"4k3/8/8/8/8/8/8/4K3 w", White, 0, 0},
-        FenCase{"4k3/8/8/8/8/8/8/4K3 w Kq", White, 0x011, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w Kq", White, 0x011, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - e", White, 0, 0},
         // A digit that runs past h1 still ends the board.
         FenCase{"4k3/8/8/8/8/8/8/4K4 b - -", Black, 0, 0},
@@ -186,7 +191,7 @@ TEST_F(SetupTest, EnPassantSquareIsNotHashed) {
 
 TEST_F(SetupTest, NothingIsReadPastTheEndOfTheText) {
     // Whatever lies behind the NUL must not become an en-passant square or an operand.
-    const char text[] = "4k3/8/8/8/8/8/8/4K3 w Kq\0e3 bm Ke2;";
+    const char text[] = "r3k2r/8/8/8/8/8/8/R3K2R w Kq\0e3 bm Ke2;";
     ASSERT_TRUE(SetupPosition(text, false));
     EXPECT_EQ(position.castling, 0x011);
     EXPECT_EQ(position.epSquare, 0);
@@ -304,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R b Kq d6",
                       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
                       "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -",
-                      "7k/8/8/8/8/8/8/K7 w - -", "k7/8/8/8/8/8/8/7K b kq -",
+                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/7K b kq -",
                       "K6k/pppppppp/8/8/8/8/PPPPPPPP/8 w - -"));
 
 TEST_F(SetupTest, WriteFenDropsCountersAndUnconfirmedRights) {
