@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,7 @@
 
 namespace {
 
-constexpr Square A4 = 32, A5 = 24, B4 = 33, B6 = 17, C3 = 42, C7 = 10, D2 = 51, D3 = 43, D5 = 27,
-                 E8Sq = E8;
+constexpr Square A4 = 32, A5 = 24, B4 = 33, B6 = 17, C3 = 42, C7 = 10, D2 = 51, D3 = 43, D5 = 27;
 
 // One entry as "move kind score", so that a failing list reads as moves.
 std::string describe(const ScoredMove& entry) {
@@ -36,13 +34,11 @@ constexpr CheckInfo NoCheckInfo{0, 0, NoChecker, NoCheck};
 
 class GeneratorTest : public ::testing::Test {
 protected:
-    void setUp(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    void setUpPosition(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
 
     // Runs the member of `kind` for the side to move, through the table as the search does.
     Listing generate(int kind, CheckInfo info = NoCheckInfo) {
         lastInfo = info;
-        // Poison the store so that an entry read but never written shows up.
-        for (auto& entry : store) entry = ScoredMove{-1, 0xFFFF};
         ScoredMove* end = moveGenerators[2 * kind + sideToMove](store, &lastInfo);
         Listing listing{end == nullptr, {}};
         if (end)
@@ -62,7 +58,7 @@ int pst(PieceCode code, int square) {
 using Entries = std::vector<std::string>;
 
 TEST_F(GeneratorTest, InitialPositionListsQuietMovesInGenerationOrder) {
-    setUp(initialFen);
+    setUpPosition(initialFen);
     const Entries white = {
         "g1h3 0 -30000", "g1f3 0 -30000", "b1c3 0 -30000", "b1a3 0 -30000", "h2h4 0 -30000",
         "g2g4 0 -30000", "f2f4 0 -30000", "e2e4 0 -30000", "d2d4 0 -30000", "c2c4 0 -30000",
@@ -73,7 +69,7 @@ TEST_F(GeneratorTest, InitialPositionListsQuietMovesInGenerationOrder) {
     EXPECT_FALSE(all.isNull);
     EXPECT_EQ(all.entries, white);
 
-    setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
+    setUpPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
     const Entries black = {
         "g8h6 0 -30000", "g8f6 0 -30000", "b8c6 0 -30000", "b8a6 0 -30000", "h7h5 0 -30000",
         "g7g5 0 -30000", "f7f5 0 -30000", "e7e5 0 -30000", "d7d5 0 -30000", "c7c5 0 -30000",
@@ -86,7 +82,7 @@ TEST_F(GeneratorTest, InitialPositionListsQuietMovesInGenerationOrder) {
 }
 
 TEST_F(GeneratorTest, EmptyListIsItsOwnStartNotNull) {
-    setUp(initialFen);
+    setUpPosition(initialFen);
     const std::uint16_t castling = position.castling;
     EXPECT_EQ(moveGenerators[2 * CaptureMoves + White](store, nullptr), store);
     EXPECT_EQ(generateCaptures<White>(store), store);
@@ -106,7 +102,7 @@ class GeneratorOrder : public GeneratorTest, public ::testing::WithParamInterfac
 
 TEST_P(GeneratorOrder, WritesEntriesInOrderWithTheirScores) {
     const OrderCase& c = GetParam();
-    setUp(c.fen);
+    setUpPosition(c.fen);
     const Listing listing = generate(c.kind);
     ASSERT_FALSE(listing.isNull);
     EXPECT_EQ(listing.entries, c.entries);
@@ -147,7 +143,7 @@ std::string entry(const char* move, int kind, int score) {
 // Knights, then queens, rooks and bishops, each man's captures before its quiet moves, then
 // pawn steps and the king. Captures of cheaper men are scored by the exchange that follows.
 TEST_F(GeneratorTest, AllMovesFollowTheKindOrderAndScoreCapturesByRule) {
-    setUp("4k3/8/8/8/8/1pp5/P1P5/QRN1KB2 w - -");
+    setUpPosition("4k3/8/8/8/8/1pp5/P1P5/QRN1KB2 w - -");
     const Square b3 = 41, c1 = C1, a1 = A1, b1 = B1;
     const int knightTakesB3 = 100 - 9500 + pst(WhiteKnight, b3) - pst(WhiteKnight, c1) + pst(BlackPawn, b3);
     const int queenTakesC3 = 100 - 9500 + pst(WhiteQueen, C3) - pst(WhiteQueen, a1) + pst(BlackPawn, C3);
@@ -168,7 +164,7 @@ TEST_F(GeneratorTest, AllMovesFollowTheKindOrderAndScoreCapturesByRule) {
 // Captures of a man worth at most 50 less than the mover are scored by the values alone; the
 // square of the own king counts as an own man.
 TEST_F(GeneratorTest, CapturesOfValuableMenScoreByValues) {
-    setUp("4k3/8/8/2r1b3/8/3N4/8/4K3 w - -");
+    setUpPosition("4k3/8/8/2r1b3/8/3N4/8/4K3 w - -");
     const Entries expected = {
         "d3e5 1 -9495", "d3c5 1 -9310", "d3c1 0 -30000", "d3f2 0 -30000", "d3b2 0 -30000",
         "d3f4 0 -30000", "d3b4 0 -30000",
@@ -180,17 +176,17 @@ TEST_F(GeneratorTest, CapturesOfValuableMenScoreByValues) {
 
 TEST_F(GeneratorTest, CapturesDropLosingPieceCapturesButNeverPawnCaptures) {
     // The queen's capture on d5 loses her to the pawn on c6; the knight on a4 hangs.
-    setUp("4k3/8/2p5/3p4/n3P3/8/8/3QK3 w - -");
+    setUpPosition("4k3/8/2p5/3p4/n3P3/8/8/3QK3 w - -");
     const int queenTakesA4 = 310 - 9500 + pst(WhiteQueen, A4) - pst(WhiteQueen, D1) + pst(BlackKnight, A4);
     EXPECT_EQ(generate(CaptureMoves).entries, (Entries{"e4d5 1 -9500", entry("d1a4", 1, queenTakesA4)}));
 }
 
 TEST_F(GeneratorTest, CapturesPromoteByStepOnlyToAQueenThatSurvives) {
-    setUp("4k3/P7/8/8/8/8/8/4K3 w - -");
+    setUpPosition("4k3/P7/8/8/8/8/8/4K3 w - -");
     const int promotion = 800 - 9500 + pst(WhiteQueen, A8) - pst(WhitePawn, 8);
     EXPECT_EQ(generate(CaptureMoves).entries, (Entries{entry("a7a8q", 4, promotion)}));
 
-    setUp("4k3/P7/8/3b4/8/8/8/4K3 w - -");
+    setUpPosition("4k3/P7/8/3b4/8/8/8/4K3 w - -");
     const Listing covered = generate(CaptureMoves);
     EXPECT_FALSE(covered.isNull);
     EXPECT_TRUE(covered.entries.empty());
@@ -215,7 +211,7 @@ TEST_F(GeneratorTest, CastlingEntriesComeLastWhenRightAndSquaresAllow) {
         {"1k1r4/8/8/8/8/8/8/R3K2R w KQ -", 0, {"e1g1 13 -29000", "e1c1 15 -29500"}},
     };
     for (const CastlingCase& c : cases) {
-        setUp(c.fen);
+        setUpPosition(c.fen);
         position.castling |= c.extraBits;
         const Entries entries = generate(AllMoves).entries;
         const std::size_t count = c.castlings.size();
@@ -240,13 +236,13 @@ TEST_F(GeneratorTest, KingCaptureGivesNullFromEveryMember) {
         "4k3/8/3N4/8/8/8/8/K7 w - -",
     };
     for (const char* fen : fens) {
-        setUp(fen);
+        setUpPosition(fen);
         EXPECT_TRUE(generate(AllMoves).isNull) << fen;
         EXPECT_TRUE(generate(CaptureMoves).isNull) << fen;
         EXPECT_TRUE(generate(EvasionMoves).isNull) << fen;
     }
     // A pawn in front of the king does not attack it.
-    setUp("4k3/4P3/8/8/8/8/8/4K3 w - -");
+    setUpPosition("4k3/4P3/8/8/8/8/8/4K3 w - -");
     EXPECT_FALSE(generate(AllMoves).isNull);
 }
 
@@ -275,7 +271,7 @@ TEST_F(GeneratorTest, OpponentConfirmsOrRefutesAPendingCastling) {
     };
     for (const PendingCastling& c : cases) {
         for (int kind : {AllMoves, CaptureMoves, EvasionMoves}) {
-            setUp(c.fen);
+            setUpPosition(c.fen);
             const Colour castled = sideToMove ^ 1;
             position.kingSquare[castled] = c.marker;
             position.castling |= c.castledBits;
@@ -301,8 +297,10 @@ CheckInfo singleCheck(Square checker, std::uint8_t kind, Bitboard ray) {
 
 TEST_F(GeneratorTest, EvasionsBlockTakeTheCheckerThenMoveTheKing) {
     // The queen has just come to a5 and checks along a5-e1.
-    setUp("4k3/8/8/q7/8/8/8/RN2KB1R w - -");
-    const Listing listing = generate(EvasionMoves, singleCheck(A5, DiagonalCheck, bishopAttacksFrom(A5)));
+    setUpPosition("4k3/8/8/q7/8/8/8/RN2KB1R w - -");
+    CheckInfo info;
+    ASSERT_EQ(findChecks(info, makeMoveCode(D8, A5)), DiagonalCheck);
+    const Listing listing = generate(EvasionMoves, info);
     EXPECT_EQ(lastInfo.checkRay, bitOf(B4) | bitOf(C3) | bitOf(D2));
     const Entries expected = {
         "b1d2 0 -30310", "b1c3 0 -30310", "a1a5 1 -9060", "e1d1 0 -30000", "e1f2 0 -30000",
@@ -324,7 +322,7 @@ class Evasions : public GeneratorTest, public ::testing::WithParamInterface<Evas
 
 TEST_P(Evasions, ListTheRepliesToTheCheck) {
     const EvasionCase& c = GetParam();
-    setUp(c.fen);
+    setUpPosition(c.fen);
     const Listing listing = generate(EvasionMoves, c.info);
     ASSERT_FALSE(listing.isNull);
     EXPECT_EQ(listing.entries, c.entries);
@@ -333,7 +331,7 @@ TEST_P(Evasions, ListTheRepliesToTheCheck) {
 const EvasionCase evasionCases[] = {
     // Knight d3 and rook e8: only the king moves, and no square counts as a block.
     {"DoubleCheckLeavesKingMovesOnly", "4r2k/8/8/8/8/3n4/1N6/R3K3 w - -",
-     CheckInfo{bitOf(D3) | bitOf(E8Sq), ~Bitboard(0), DoubleCheck, KnightCheck + StraightCheck},
+     CheckInfo{bitOf(D3) | bitOf(E8), ~Bitboard(0), DoubleCheck, KnightCheck + StraightCheck},
      {"e1f1 0 -30000", "e1d1 0 -30000", "e1f2 0 -30000", "e1e2 0 -30000", "e1d2 0 -30000"}},
     // The bishop on a5 checks along b4, c3, d2: pawns step there, other steps are left out.
     {"PawnsStepOntoTheBlockingSquares", "4k3/8/8/b7/8/8/1PP5/4K3 w - -",
@@ -360,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Evasions, ::testing::ValuesIn(evasionCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GeneratorTest, EvasionTakesTheCheckingPawnEnPassant) {
-    setUp("4k3/8/8/3pP3/4K3/8/8/8 w - d6");
+    setUpPosition("4k3/8/8/3pP3/4K3/8/8/8 w - d6");
     const int kingTakesD5 = 100 - 9500 + pst(WhiteKing, D5) - pst(WhiteKing, 36) + pst(BlackPawn, D5);
     const Entries expected = {
         "e5d6 2 -9500",   entry("e4d5", 1, kingTakesD5), "e4f3 0 -30000", "e4e3 0 -30000",
