@@ -11,6 +11,7 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
@@ -271,6 +272,98 @@ TEST(MakeMoveDeathTest, UnmakeOfAMarkerCodeEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(unmakeMove(0x3000), ::testing::ExitedWithCode(1), "fatal internal error");
     EXPECT_EXIT(unmakeMove(0x3041), ::testing::ExitedWithCode(1), "fatal internal error");
+}
+
+// Positions with castlings on both wings, en passant, promotions and checks to walk from.
+const char* const walkPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+    "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ -",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -",
+    "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3",
+    "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq -",
+    "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq -",
+    "2K2r2/4P3/8/8/8/8/8/3k4 w - -",
+    "8/P1k5/K7/8/8/8/8/8 w - -",
+    "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6",
+    "r3k2r/pPppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PpPBBPPP/R3K2R b KQkq -",
+};
+
+// Random lines from each position. At every node each pseudo-legal move is made and taken
+// back: after the make the position must be consistent and its keys those the hashing rules
+// give from scratch, after the unmake every field must be as before. Then a random legal move
+// is played and the walk goes on; on the way back every unmake is checked as well.
+TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
+    std::mt19937 random(20240611);
+    constexpr int LinesPerPosition = 12;
+    constexpr int LineLength = 14;
+    int madeByKind[16] = {};
+    for (const char* fen : walkPositions) {
+        for (int line = 0; line < LinesPerPosition; ++line) {
+            setUpPosition(fen);
+            const std::uint8_t setupEp = position.epSquare;
+            // Rights removed by makeMove since the set-up enter the key; those cleared by a
+            // confirmation in a generator do not.
+            HashKey removedRightKeys[LineLength + 1] = {0};
+            LiveState states[LineLength + 1];
+            std::vector<Move> played;
+            for (int depth = 0; depth < LineLength; ++depth) {
+                SearchPly& ply = *plyCursor;
+                ply.listStart = depth == 0 ? moveStack : plyCursor[-1].listEnd;
+                ply.listEnd = moveGenerators[2 * AllMoves + sideToMove](ply.listStart, nullptr);
+                ASSERT_NE(ply.listEnd, nullptr) << fen;
+                writeSnapshot(ply);
+                states[depth] = liveState();
+
+                std::vector<Move> legal;
+                for (const ScoredMove* entry = ply.listStart; entry < ply.listEnd; ++entry) {
+                    const Move move = entry->move;
+                    const std::uint16_t castlingBefore = position.castling;
+                    makeMove(move);
+                    ++madeByKind[moveKind(move)];
+                    const HashKey rightKeys =
+                        removedRightKeys[depth] ^ keysOfRemovedRights(castlingBefore, position.castling);
+                    HashKey hashKey, pawnKey;
+                    keysFromScratch(hashKey, pawnKey);
+                    const HashKey setupEpKey = setupEp ? zobristKeys[Empty][setupEp] : 0;
+                    EXPECT_EQ(position.hashKey, hashKey ^ rightKeys ^ setupEpKey) << fen << " move " << move;
+                    EXPECT_EQ(position.pawnKey, pawnKey ^ setupEpKey) << fen << " move " << move;
+                    EXPECT_EQ(currentPly->key, position.hashKey);
+                    expectConsistentPosition();
+
+                    // Legal when the opponent's generator finds no king capture.
+                    ++plyCursor;
+                    plyCursor->listStart = ply.listEnd;
+                    if (moveGenerators[2 * AllMoves + sideToMove](ply.listEnd, nullptr) != nullptr)
+                        legal.push_back(move);
+                    --plyCursor;
+                    unmakeMove(move);
+                    ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " move " << move;
+                }
+                if (legal.empty()) break;
+                const Move move = legal[random() % legal.size()];
+                const std::uint16_t castlingBefore = position.castling;
+                makeMove(move);
+                removedRightKeys[depth + 1] =
+                    removedRightKeys[depth] ^ keysOfRemovedRights(castlingBefore, position.castling);
+                ++plyCursor;
+                played.push_back(move);
+            }
+            for (int depth = int(played.size()) - 1; depth >= 0; --depth) {
+                --plyCursor;
+                unmakeMove(played[depth]);
+                ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " back at ply " << depth;
+            }
+        }
+    }
+    // Every kind of move was made, each castling and each promotion included.
+    for (int kind = 0; kind < 16; ++kind) {
+        if (kind == MarkerKind) continue;
+        EXPECT_GT(madeByKind[kind], 0) << "kind " << kind;
+    }
 }
 
 }  // namespace
