@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft clean
+.PHONY: all build run test perft book clean
 
 all: build
 
@@ -32,6 +32,16 @@ perft: build
 	cd $(BUILD_DIR) && ./drogun-perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 6
 	cd $(BUILD_DIR) && ./drogun-perft \
 		"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 5
+
+# The shipped opening book, rebuilt from an opening list: TSV files of ECO code, name and moves
+# in SAN. The irregular first moves of A00 and B00 stay out; every other line must be accepted.
+OPENINGS ?= ../shared/openings
+book: build
+	@test -d "$(OPENINGS)" || { echo "no opening list in $(OPENINGS)"; exit 2; }
+	mkdir -p data
+	awk -F'\t' '$$1 ~ /^[A-E][0-9][0-9]$$/ && $$1 != "A00" && $$1 != "B00" { print $$3 }' \
+		"$(OPENINGS)"/*.tsv > $(BUILD_DIR)/opening-lines.txt
+	$(BUILD_DIR)/drogun-makebook $(BUILD_DIR)/opening-lines.txt data/Drogun.book
 
 clean:
 	rm -rf $(BUILD_DIR) run
