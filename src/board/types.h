@@ -112,3 +112,10 @@ constexpr Bitboard bitOf(int square) { return Bitboard(1) << (63 - square); }
 
 static_assert(sizeof(Move) == 2);
 static_assert(makeMoveCode(E8, G8, CastleBlackShort) == 0xC106);
+
+// One entry of a move list: the ordering score (higher is searched first) and the move.
+struct ScoredMove {
+    std::int16_t score;
+    Move move;
+};
+static_assert(sizeof(ScoredMove) == 4);

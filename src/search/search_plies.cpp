@@ -6,3 +6,5 @@
 std::uint32_t historyTable[2][4096];
 
 void clearHistoryTable() { std::memset(historyTable, 0, sizeof historyTable); }
+
+SearchCounters searchCounters;

@@ -7,3 +7,15 @@
 extern std::uint32_t historyTable[2][4096];
 
 void clearHistoryTable();
+
+// Per-search statistics, zeroed at the start of every search.
+struct SearchCounters {
+    std::uint32_t nodeCount;         // entries into the alpha-beta and root searches
+    std::uint32_t qnodeCount;        // entries into the quiescence search
+    std::uint32_t hashProbes;        // transposition-table probes
+    std::uint32_t hashHits;          // probes that found the position
+    std::uint32_t hashCuts;          // probes that ended their node
+    std::uint32_t hashBoundUpdates;  // probes that narrowed alpha or beta
+};
+
+extern SearchCounters searchCounters;

@@ -1,6 +1,106 @@
 // The transposition table.
 #include "search/transposition.h"
 
+#include <cstring>
+
+#include "board/position.h"
+#include "search/search_plies.h"
+
+TranspositionTable transpositionTable;
 std::uint16_t ttGeneration;
 
-void clearTranspositionTable() {}
+namespace {
+
+constexpr std::uint32_t DepthMask = 0x7F;
+constexpr std::uint32_t GenerationMask = 0x1FF;
+
+void writeEntry(HashEntry& entry, std::uint8_t depth, std::uint32_t bound, std::int16_t score,
+                Move move) {
+    const HashKey key = position.hashKey;
+    entry.keyMove = (std::uint32_t(key) & 0xFFFF0000u) | move;
+    entry.keyHigh = std::uint32_t(key >> 32);
+    // The field masks only matter for values the search never passes; they keep one field from
+    // spilling into the next.
+    entry.data = (std::uint32_t(score + HashScoreBias) << 18) |
+                 ((std::uint32_t(ttGeneration) & GenerationMask) << 9) | (bound & BoundMask) |
+                 (depth & DepthMask);
+}
+
+}  // namespace
+
+void clearTranspositionTable() { std::memset(&transpositionTable, 0, sizeof transpositionTable); }
+
+HashBucket& ttBucket() {
+    const std::uint32_t index =
+        std::uint32_t(position.hashKey & (HashBucketsPerSide - 1)) + HashBucketsPerSide * sideToMove;
+    return transpositionTable.buckets[index];
+}
+
+HashEntry* ttLookup() {
+    HashBucket& bucket = ttBucket();
+    if (entryMatches(bucket.slotA, position.hashKey)) return &bucket.slotA;
+    if (entryMatches(bucket.slotB, position.hashKey)) return &bucket.slotB;
+    return nullptr;
+}
+
+ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta) {
+    ++searchCounters.hashProbes;
+    const HashEntry* entry = ttLookup();
+    if (!entry) return {false, 0, NoMove};
+
+    ++searchCounters.hashHits;
+    const ProbeResult goOn{false, 0, entryMove(*entry)};
+    // A shallower result says nothing about this node's score, only which move was best.
+    if (entryDepth(*entry) < depth) return goOn;
+
+    const std::int16_t score = entryScore(*entry);
+    const ProbeResult cut{true, score, goOn.hashMove};
+    switch (entryBound(*entry)) {
+    case BoundExact:
+        ++searchCounters.hashCuts;
+        return cut;
+    case BoundLower:
+        if (score >= beta) {
+            ++searchCounters.hashCuts;
+            return cut;
+        }
+        if (score > alpha) {
+            alpha = score;
+            ++searchCounters.hashBoundUpdates;
+        }
+        return goOn;
+    case BoundUpper:
+        if (score <= alpha) {
+            ++searchCounters.hashCuts;
+            return cut;
+        }
+        if (score < beta) {
+            beta = score;
+            ++searchCounters.hashBoundUpdates;
+        }
+        return goOn;
+    default:  // both bound bits set: never written by a store
+        return goOn;
+    }
+}
+
+void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move) {
+    HashBucket& bucket = ttBucket();
+    HashEntry& a = bucket.slotA;
+    const int depthA = entryDepth(a);
+    const bool exactOverInexact = bound == BoundExact && entryBound(a) != BoundExact;
+
+    if (entryMatches(a, position.hashKey)) {
+        // The same position: keep the deeper result, and at equal depth prefer the exact one.
+        if (depth > depthA || (depth == depthA && exactOverInexact))
+            writeEntry(a, depth, bound, score, move);
+        return;
+    }
+
+    // Another position in slot A: each generation of age counts as one step of depth.
+    const auto x = std::int16_t(depth + (ttGeneration - entryGeneration(a)) - depthA);
+    if (x > 0 || (x == 0 && exactOverInexact))
+        writeEntry(a, depth, bound, score, move);
+    else
+        writeEntry(bucket.slotB, depth, bound, score, move);
+}

@@ -3,8 +3,90 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
+// Half of the table per side to move; a position's bucket within its half is the low 20 bits
+// of its key, so those bits need not be stored.
+inline constexpr std::uint32_t HashBucketsPerSide = 1u << 20;
+inline constexpr std::uint32_t HashBucketCount = 2 * HashBucketsPerSide;
+
+// Bound of a stored score, as held in bits 7..8 of an entry's data word.
+inline constexpr std::uint32_t BoundExact = 0x000;
+inline constexpr std::uint32_t BoundLower = 0x080;  // the score is a lower bound
+inline constexpr std::uint32_t BoundUpper = 0x100;  // the score is an upper bound
+inline constexpr std::uint32_t BoundMask = 0x180;
+
+// Stand in an entry's move for a node without legal moves; kind 3 is never a real move.
+inline constexpr Move MatedMarker = 0x3000;      // in check: the score is a mate score
+inline constexpr Move StalemateMarker = 0x3041;  // not in check: the score is 0
+
+// Stored scores carry this bias so that the lowest score the search produces stores as 0.
+inline constexpr int HashScoreBias = 8190;
+
+// keyMove:  bits 16..31 of the key (only 20..31 are compared), bits 0..15 the move or a marker.
+// keyHigh:  bits 32..63 of the key.
+// data:     bits 0..6 depth, 7..8 bound, 9..17 generation, 18..31 score + HashScoreBias.
+struct HashEntry {
+    std::uint32_t keyMove;
+    std::uint32_t keyHigh;
+    std::uint32_t data;
+};
+
+// Slot A keeps the deeper (and at equal depth the exact) result, slot B whatever A refuses.
+struct HashBucket {
+    HashEntry slotA;
+    HashEntry slotB;
+};
+
+// Buckets [0, HashBucketsPerSide) hold positions with Black to move, the rest White to move.
+struct TranspositionTable {
+    HashBucket buckets[HashBucketCount];
+};
+
+static_assert(sizeof(HashEntry) == 12);
+static_assert(sizeof(HashBucket) == 24);
+static_assert(sizeof(TranspositionTable) == 48u * 1024 * 1024);
+
+// Static and zero at program start: the table is never allocated.
+extern TranspositionTable transpositionTable;
+
 // Written into every stored entry; setup sets it to 1, book entries carry 0.
 extern std::uint16_t ttGeneration;
 
+// What a probe tells the node: whether it ends at once with `score`, and the move to try first.
+struct ProbeResult {
+    bool endsNode;
+    std::int16_t score;
+    Move hashMove;  // NoMove when the table does not hold the position
+};
+
 // Empties every slot of both halves.
 void clearTranspositionTable();
+
+// The bucket of the current position (hashKey and sideToMove).
+HashBucket& ttBucket();
+
+// Whether the entry holds the position with this key (bits 20..63 compared).
+inline bool entryMatches(const HashEntry& entry, HashKey key) {
+    return (entry.keyMove & 0xFFF00000u) == (std::uint32_t(key) & 0xFFF00000u) &&
+           entry.keyHigh == std::uint32_t(key >> 32);
+}
+
+// Slot A, then slot B of the current position's bucket; null when neither holds it.
+// Counts nothing: for readers outside the search's own probe.
+HashEntry* ttLookup();
+
+inline Move entryMove(const HashEntry& entry) { return Move(entry.keyMove & 0xFFFF); }
+inline int entryDepth(const HashEntry& entry) { return int(entry.data & 0x7F); }
+inline std::uint32_t entryBound(const HashEntry& entry) { return entry.data & BoundMask; }
+inline int entryGeneration(const HashEntry& entry) { return int((entry.data >> 9) & 0x1FF); }
+inline std::int16_t entryScore(const HashEntry& entry) {
+    return std::int16_t(int(entry.data >> 18) - HashScoreBias);
+}
+
+// Looks the current position up for a node of this depth: counts the probe, a hit, a cut or a
+// narrowed window in searchCounters, and narrows alpha or beta in place.
+ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta);
+
+// Stores a node's result for the current position under the replacement rule.
+void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move);

@@ -1,0 +1,70 @@
+// The worker thread's loop and handlers, and the start and stop handshakes.
+#include "engine/search_thread.h"
+
+#include "search/iterative_deepening.h"
+#include "search/search_control.h"
+
+std::atomic<std::uint32_t> engineState{WaitingMove};
+Event engineStartSignal(EventMode::AutoReset);
+Event engineStoppedSignal(EventMode::ManualReset);
+Event engineStartedSignal(EventMode::AutoReset);
+ThreadHandle searchThread;
+
+namespace {
+
+constexpr std::uint32_t DeepestIteration = 63;
+
+void IdleHandler() {
+    engineStoppedSignal.raise();
+    engineStartSignal.wait();
+    engineStoppedSignal.lower();
+}
+
+// The search runs, then the worker rests inside this handler until the main thread has
+// taken the result and releases it; the release is acknowledged like a start.
+void ThinkHandler() {
+    engineStartedSignal.raise();
+    iterativeDeepening();
+    IdleHandler();
+    engineStartedSignal.raise();
+}
+
+void QuitHandler() {}
+
+using Handler = void (*)();
+// State 2 is never used and never selected.
+constexpr Handler handlers[5] = {IdleHandler, ThinkHandler, nullptr, IdleHandler, QuitHandler};
+
+void SearchThreadMain() {
+    std::uint32_t state = engineState.load();
+    for (;;) {
+        handlers[state]();
+        state = engineState.load();
+        if (state == Quitting) break;
+    }
+    engineStartedSignal.raise();
+}
+
+}  // namespace
+
+void CreateSignals() {
+    // The events exist from program start and are unnamed, so no other process can reach
+    // them; what remains is to make sure both start lowered.
+    engineStoppedSignal.lower();
+    engineStartedSignal.lower();
+}
+
+ThreadHandle StartSearchThread() { return startThread(SearchThreadMain); }
+
+void StopEngine() {
+    engineState = Stopped;
+    abortSearch = 1;
+    engineStoppedSignal.wait();
+}
+
+void StartEngine(std::uint8_t depth) {
+    maxDepth = depth >= DeepestIteration ? DeepestIteration : depth;
+    abortSearch = 0;
+    engineStartSignal.raise();
+    engineStartedSignal.wait();
+}

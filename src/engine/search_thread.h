@@ -1,0 +1,32 @@
+// The worker thread that runs every search, and the signals the main thread drives it with.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/event.h"
+#include "platform/thread.h"
+
+// The worker's mode; each value selects its handler.
+enum EngineStates : std::uint32_t {
+    Stopped = 0,      // force mode: received moves are only played
+    Thinking = 1,     // a search runs or is about to
+    WaitingMove = 3,  // the engine answers the next received move
+    Quitting = 4,     // the worker leaves its loop
+};
+extern std::atomic<std::uint32_t> engineState;
+
+// The main thread raises the start signal to wake the worker. The worker keeps the stopped
+// signal raised for as long as it rests and acknowledges each start with the started signal.
+extern Event engineStartSignal;
+extern Event engineStoppedSignal;
+extern Event engineStartedSignal;
+extern ThreadHandle searchThread;
+
+// Readies the stopped and started signals; the search's ply cursor rests at the root.
+void CreateSignals();
+ThreadHandle StartSearchThread();
+// Returns once the worker rests with no search running; leaves engineState at Stopped.
+void StopEngine();
+// Wakes the worker for what engineState now says (set it first), with the given depth limit.
+void StartEngine(std::uint8_t depth);

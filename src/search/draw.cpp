@@ -1,0 +1,62 @@
+// Draw detection over the live position and the ply stack.
+#include "search/draw.h"
+
+#include <cstddef>
+
+#include "board/position.h"
+#include "board/zobrist.h"
+
+namespace {
+
+// Below this no side has more than a single knight or bishop (when neither has a pawn).
+constexpr int MatingMaterial = 4;
+// A hundred half-moves without a capture, pawn move or castling.
+constexpr int FiftyMoveDraw = 100;
+// A repetition needs at least two moves by each side.
+constexpr int ShortestRepetition = 4;
+
+}  // namespace
+
+bool isDraw(std::uint8_t repeats) {
+    if (position.material < MatingMaterial && (whitePawns | blackPawns) == 0) return true;
+
+    const int fifty = currentPly->fifty;
+    if (fifty < ShortestRepetition) return false;
+    if (fifty >= FiftyMoveDraw) return true;
+
+    // Only the positions with the same side to move, back to the one after the last
+    // irreversible move, can equal the current one. The index bound only matters for a stack
+    // whose counters disagree with its depth.
+    const HashKey key = currentPly->key;
+    std::ptrdiff_t index = (currentPly - plyStack) - 2;
+    if (index < 0) return false;
+    int count = 0;
+    for (int c = plyStack[index].fifty; c >= 0 && index >= 0; c -= 2, index -= 2) {
+        if (plyStack[index].key == key && ++count == repeats) return true;
+    }
+    return false;
+}
+
+bool isDrawAfterMove(Move move, std::uint8_t repeats) {
+    if (moveKind(move) != Quiet) return false;
+    // The temporary entry needs room above the current one.
+    if (currentPly - plyStack + 1 >= PlyStackCount) return false;
+
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const PieceCode man = from == position.kingSquare[sideToMove]
+                              ? PieceCode(sideToMove == White ? WhiteKing : BlackKing)
+                              : position.board[from];
+
+    PlyState* const next = currentPly + 1;
+    const PlyState saved = *next;
+    next->key = position.hashKey ^ zobristKeys[man][from] ^ zobristKeys[man][to];
+    next->fifty = (man == WhitePawn || man == BlackPawn) ? 0 : currentPly->fifty + 1;
+
+    PlyState* const current = currentPly;
+    currentPly = next;
+    const bool drawn = isDraw(repeats);
+    currentPly = current;
+    *next = saved;
+    return drawn;
+}

@@ -1,0 +1,4 @@
+// One whole search of the live position.
+#include "search/iterative_deepening.h"
+
+void iterativeDeepening() {}

@@ -1,0 +1,4 @@
+// One whole search of the live position, iteration by iteration.
+#pragma once
+
+void iterativeDeepening();

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+#include "board/position.h"
+#include "search/search_plies.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr HashKey SomeKey = 0x123456789ABCDEF0ull;
+constexpr HashKey OtherKeySameBucket = 0x0FEDCBA98ABCDEF0ull;  // same low 20 bits
+constexpr Move SomeMove = 0x1234;
+constexpr Move OtherMove = 0x0567;
+
+class TranspositionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearTranspositionTable();
+        searchCounters = {};
+        ttGeneration = 1;
+        position.hashKey = SomeKey;
+        sideToMove = White;
+    }
+
+    static HashBucket& bucketAt(HashKey key, Colour side) {
+        return transpositionTable.buckets[(key & 0xFFFFF) + HashBucketsPerSide * side];
+    }
+
+    // Writes an entry for `key` the way a store would, whatever the replacement rule says.
+    static HashEntry entryFor(HashKey key, int depth, std::uint32_t bound, int score, Move move,
+                              std::uint32_t generation = 1) {
+        return {std::uint32_t(key & 0xFFFF0000u) | move, std::uint32_t(key >> 32),
+                (std::uint32_t(score + HashScoreBias) << 18) | (generation << 9) | bound |
+                    std::uint32_t(depth)};
+    }
+};
+
+TEST_F(TranspositionTest, StoreWritesThePackedWordsIntoTheSidesHalf) {
+    ttStore(5, BoundLower, -8190, SomeMove);
+    const HashEntry& a = bucketAt(SomeKey, White).slotA;
+    EXPECT_EQ(a.keyMove, 0x9ABC1234u);
+    EXPECT_EQ(a.keyHigh, 0x12345678u);
+    EXPECT_EQ(a.data, (1u << 9) | 0x80u | 5u);  // a score of -8190 stores as 0
+    EXPECT_EQ(&bucketAt(SomeKey, White), &transpositionTable.buckets[0xCDEF0 + 0x100000]);
+
+    EXPECT_EQ(entryMove(a), SomeMove);
+    EXPECT_EQ(entryDepth(a), 5);
+    EXPECT_EQ(entryBound(a), BoundLower);
+    EXPECT_EQ(entryGeneration(a), 1);
+    EXPECT_EQ(entryScore(a), -8190);
+}
+
+TEST_F(TranspositionTest, ScoresReadBackUnchanged) {
+    for (const int score : {-8190, -8100 + 7, -1, 0, 1, 8099, 8190, 8193}) {
+        clearTranspositionTable();
+        ttStore(3, BoundExact, std::int16_t(score), SomeMove);
+        const HashEntry* entry = ttLookup();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entryScore(*entry), score);
+    }
+}
+
+TEST_F(TranspositionTest, MarkersAreStoredAsMoves) {
+    EXPECT_EQ(MatedMarker, 0x3000);
+    EXPECT_EQ(StalemateMarker, 0x3041);
+    ttStore(4, BoundExact, -8100 + 3, MatedMarker);
+    std::int16_t alpha = -100, beta = 100;
+    const ProbeResult result = ttProbe(4, alpha, beta);
+    EXPECT_TRUE(result.endsNode);
+    EXPECT_EQ(result.score, -8097);
+    EXPECT_EQ(result.hashMove, MatedMarker);
+}
+
+TEST_F(TranspositionTest, SidesToMoveUseSeparateHalves) {
+    ttStore(5, BoundExact, 42, SomeMove);
+    sideToMove = Black;
+    EXPECT_EQ(ttLookup(), nullptr);
+    std::int16_t alpha = -100, beta = 100;
+    const ProbeResult miss = ttProbe(1, alpha, beta);
+    EXPECT_FALSE(miss.endsNode);
+    EXPECT_EQ(miss.hashMove, NoMove);
+    EXPECT_EQ(searchCounters.hashProbes, 1u);
+    EXPECT_EQ(searchCounters.hashHits, 0u);
+
+    ttStore(2, BoundUpper, -7, OtherMove);
+    EXPECT_EQ(entryMove(*ttLookup()), OtherMove);
+    sideToMove = White;
+    EXPECT_EQ(entryMove(*ttLookup()), SomeMove);
+    EXPECT_EQ(entryScore(*ttLookup()), 42);
+}
+
+TEST_F(TranspositionTest, KeyCheckComparesBitsTwentyUp) {
+    ttStore(5, BoundExact, 42, SomeMove);
+    // Bits 16..19 of the stored word are written but not compared (the bucket implies them).
+    bucketAt(SomeKey, White).slotA.keyMove ^= 0x000F0000u;
+    struct Case {
+        HashKey key;
+        bool found;
+    };
+    const Case cases[] = {
+        {SomeKey, true},
+        {SomeKey ^ 0x00100000ull, false},  // bit 20
+        {SomeKey ^ 0x80000000ull, false},  // bit 31
+        {SomeKey ^ 0x0000000100000000ull, false},
+        {SomeKey ^ 0x8000000000000000ull, false},
+        {OtherKeySameBucket, false},
+    };
+    for (const Case& c : cases) {
+        position.hashKey = c.key;
+        EXPECT_EQ(ttLookup() != nullptr, c.found) << std::hex << c.key;
+    }
+}
+
+TEST_F(TranspositionTest, EmptySlotMatchesOnlyKeysWithoutHighBits) {
+    position.hashKey = 0x000ABCDE;
+    const HashEntry* entry = ttLookup();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry, &bucketAt(0x000ABCDE, White).slotA);
+    position.hashKey = 0x001ABCDE;
+    EXPECT_EQ(ttLookup(), nullptr);
+}
+
+TEST_F(TranspositionTest, LookupPrefersSlotAAndCountsNothing) {
+    HashBucket& bucket = bucketAt(SomeKey, White);
+    bucket.slotB = entryFor(SomeKey, 6, BoundExact, 10, OtherMove);
+    EXPECT_EQ(ttLookup(), &bucket.slotB);
+    bucket.slotA = entryFor(SomeKey, 2, BoundUpper, 20, SomeMove);
+    EXPECT_EQ(ttLookup(), &bucket.slotA);
+    EXPECT_EQ(searchCounters.hashProbes, 0u);
+
+    // The probe takes slot A even though slot B holds a deeper result.
+    std::int16_t alpha = -100, beta = 100;
+    const ProbeResult result = ttProbe(4, alpha, beta);
+    EXPECT_FALSE(result.endsNode);
+    EXPECT_EQ(result.hashMove, SomeMove);
+}
+
+TEST_F(TranspositionTest, ClearEmptiesBothHalves) {
+    transpositionTable.buckets[0].slotA = entryFor(SomeKey, 3, BoundLower, 5, SomeMove);
+    transpositionTable.buckets[HashBucketCount - 1].slotB =
+        entryFor(SomeKey, 3, BoundLower, 5, SomeMove);
+    clearTranspositionTable();
+    for (const HashBucket* b : {&transpositionTable.buckets[0],
+                                &transpositionTable.buckets[HashBucketCount - 1]}) {
+        EXPECT_EQ(b->slotA.keyMove | b->slotA.keyHigh | b->slotA.data, 0u);
+        EXPECT_EQ(b->slotB.keyMove | b->slotB.keyHigh | b->slotB.data, 0u);
+    }
+}
+
+// A case's description as a test name.
+std::string testName(std::string name) {
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+struct ProbeCase {
+    const char* name;
+    int storedDepth;
+    std::uint32_t bound;
+    int storedScore;
+    int probeDepth, alpha, beta;
+    bool endsNode;
+    int alphaAfter, betaAfter;
+    std::uint32_t cuts, boundUpdates;
+};
+
+// clang-format off
+const ProbeCase probeCases[] = {
+    {"exact at equal depth",          5, BoundExact,  60,  5, -50,  50, true,  -50,  50, 1, 0},
+    {"exact at lesser depth",         5, BoundExact,  60,  4, -50,  50, true,  -50,  50, 1, 0},
+    {"exact too shallow",             5, BoundExact,  60,  6, -50,  50, false, -50,  50, 0, 0},
+    {"lower raises alpha",            5, BoundLower, 120,  5, 100, 200, false, 120, 200, 0, 1},
+    {"lower cuts above beta",         5, BoundLower, 120,  5, 100, 110, true,  100, 110, 1, 0},
+    {"lower cuts at beta",            5, BoundLower, 120,  5, 100, 120, true,  100, 120, 1, 0},
+    {"lower below alpha",             5, BoundLower, 120,  5, 130, 200, false, 130, 200, 0, 0},
+    {"lower at alpha",                5, BoundLower, 120,  5, 120, 200, false, 120, 200, 0, 0},
+    {"lower too shallow",             4, BoundLower, 120,  5, 100, 110, false, 100, 110, 0, 0},
+    {"upper lowers beta",             5, BoundUpper, 150,  5, 100, 200, false, 100, 150, 0, 1},
+    {"upper cuts below alpha",        5, BoundUpper,  80,  5, 100, 200, true,  100, 200, 1, 0},
+    {"upper cuts at alpha",           5, BoundUpper, 100,  5, 100, 200, true,  100, 200, 1, 0},
+    {"upper above beta",              5, BoundUpper, 250,  5, 100, 200, false, 100, 200, 0, 0},
+    {"upper at beta",                 5, BoundUpper, 200,  5, 100, 200, false, 100, 200, 0, 0},
+    {"depth 0 satisfies quiescence",  0, BoundExact, -30,  0, -50,  50, true,  -50,  50, 1, 0},
+    {"negative depth compares signed",0, BoundLower,  70, -3, -50,  50, true,  -50,  50, 1, 0},
+    {"mate score cuts",               1, BoundLower, 8095, 1, -50,  50, true,  -50,  50, 1, 0},
+};
+// clang-format on
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProbeRule : public TranspositionTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeRule, EndsNarrowsOrSuppliesTheMove) {
+    const ProbeCase& c = GetParam();
+    bucketAt(SomeKey, White).slotA =
+        entryFor(SomeKey, c.storedDepth, c.bound, c.storedScore, SomeMove);
+    auto alpha = std::int16_t(c.alpha), beta = std::int16_t(c.beta);
+
+    const ProbeResult result = ttProbe(std::int16_t(c.probeDepth), alpha, beta);
+
+    EXPECT_EQ(result.endsNode, c.endsNode);
+    if (c.endsNode) {
+        EXPECT_EQ(result.score, c.storedScore);
+    }
+    EXPECT_EQ(result.hashMove, SomeMove);
+    EXPECT_EQ(alpha, c.alphaAfter);
+    EXPECT_EQ(beta, c.betaAfter);
+    EXPECT_EQ(searchCounters.hashProbes, 1u);
+    EXPECT_EQ(searchCounters.hashHits, 1u);
+    EXPECT_EQ(searchCounters.hashCuts, c.cuts);
+    EXPECT_EQ(searchCounters.hashBoundUpdates, c.boundUpdates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeRule, ::testing::ValuesIn(probeCases),
+                         [](const auto& param) { return testName(param.param.name); });
+
+enum class Lands { SlotA, SlotB, Nowhere };
+
+struct StoreCase {
+    const char* name;
+    bool slotAMatches;  // slot A holds the stored position rather than another one
+    int depthA;
+    std::uint32_t boundA;
+    std::uint32_t generationA;
+    int depth;
+    std::uint32_t bound;
+    Lands lands;
+};
+
+// clang-format off
+const StoreCase storeCases[] = {
+    {"same: exact over upper at equal depth",     true,  3, BoundUpper, 1, 3, BoundExact, Lands::SlotA},
+    {"same: upper over exact at equal depth",     true,  3, BoundExact, 1, 3, BoundUpper, Lands::Nowhere},
+    {"same: exact over exact at equal depth",     true,  3, BoundExact, 1, 3, BoundExact, Lands::Nowhere},
+    {"same: lower over upper at equal depth",     true,  3, BoundUpper, 1, 3, BoundLower, Lands::Nowhere},
+    {"same: shallower",                           true,  4, BoundUpper, 1, 2, BoundExact, Lands::Nowhere},
+    {"same: deeper",                              true,  3, BoundExact, 1, 4, BoundLower, Lands::SlotA},
+    {"same: book entry at equal depth",           true,  0, BoundExact, 0, 0, BoundUpper, Lands::Nowhere},
+    {"other: exact over upper at equal depth",    false, 4, BoundUpper, 1, 4, BoundExact, Lands::SlotA},
+    {"other: exact over exact at equal depth",    false, 4, BoundExact, 1, 4, BoundExact, Lands::SlotB},
+    {"other: upper over upper at equal depth",    false, 4, BoundUpper, 1, 4, BoundUpper, Lands::SlotB},
+    {"other: deeper",                             false, 4, BoundExact, 1, 5, BoundUpper, Lands::SlotA},
+    {"other: shallower",                          false, 4, BoundUpper, 1, 3, BoundExact, Lands::SlotB},
+    {"other: book entry yields to equal depth",   false, 0, BoundExact, 0, 0, BoundUpper, Lands::SlotA},
+    {"other: older entry one deeper, exact",      false, 4, BoundLower, 0, 3, BoundExact, Lands::SlotA},
+    {"other: older entry one deeper, not exact",  false, 4, BoundLower, 0, 3, BoundLower, Lands::SlotB},
+    {"other: older entry two deeper",             false, 5, BoundUpper, 0, 3, BoundExact, Lands::SlotB},
+};
+// clang-format on
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreRule : public TranspositionTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreRule, KeepsDeeperAndExactResultsInSlotA) {
+    const StoreCase& c = GetParam();
+    HashBucket& bucket = bucketAt(SomeKey, White);
+    const HashKey keyA = c.slotAMatches ? SomeKey : OtherKeySameBucket;
+    const HashEntry oldA = entryFor(keyA, c.depthA, c.boundA, -5, OtherMove, c.generationA);
+    const HashEntry oldB = entryFor(OtherKeySameBucket ^ 0x100000000ull, 9, BoundExact, 7, 0x0ABC);
+    bucket.slotA = oldA;
+    bucket.slotB = oldB;
+
+    ttStore(std::uint8_t(c.depth), c.bound, 33, SomeMove);
+
+    const HashEntry expected = entryFor(SomeKey, c.depth, c.bound, 33, SomeMove);
+    const HashEntry wantA = c.lands == Lands::SlotA ? expected : oldA;
+    const HashEntry wantB = c.lands == Lands::SlotB ? expected : oldB;
+    EXPECT_EQ(bucket.slotA.keyMove, wantA.keyMove);
+    EXPECT_EQ(bucket.slotA.keyHigh, wantA.keyHigh);
+    EXPECT_EQ(bucket.slotA.data, wantA.data);
+    EXPECT_EQ(bucket.slotB.keyMove, wantB.keyMove);
+    EXPECT_EQ(bucket.slotB.keyHigh, wantB.keyHigh);
+    EXPECT_EQ(bucket.slotB.data, wantB.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreRule, ::testing::ValuesIn(storeCases),
+                         [](const auto& param) { return testName(param.param.name); });
+
+TEST_F(TranspositionTest, PositionInSlotBIsNotExaminedByTheStore) {
+    HashBucket& bucket = bucketAt(SomeKey, White);
+    bucket.slotA = entryFor(OtherKeySameBucket, 6, BoundExact, 1, OtherMove);
+    bucket.slotB = entryFor(SomeKey, 9, BoundExact, 2, OtherMove);
+
+    // Slot B holds a deeper result for the position, yet a shallower store replaces it.
+    ttStore(2, BoundUpper, 3, SomeMove);
+    EXPECT_EQ(entryDepth(bucket.slotB), 2);
+    EXPECT_EQ(entryMove(bucket.slotB), SomeMove);
+
+    // A deeper store goes to slot A and leaves the old copy in slot B; lookups find slot A.
+    ttStore(7, BoundLower, 4, SomeMove);
+    EXPECT_EQ(ttLookup(), &bucket.slotA);
+    EXPECT_EQ(entryScore(bucket.slotA), 4);
+    EXPECT_EQ(entryScore(bucket.slotB), 3);
+}
+
+}  // namespace
