@@ -1,6 +1,283 @@
-// Positions from FEN and EPD text.
+// Positions from FEN and EPD text, and the FEN of the current position.
 #include "notation/setup.h"
 
-bool SetupPosition(const char*, bool) { return false; }
+#include <cstdio>
+#include <cstring>
 
-void WriteFen(char* buffer) { buffer[0] = '\0'; }
+#include "board/attack_tables.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "book/book.h"
+#include "engine/log.h"
+#include "notation/san.h"
+#include "search/search_plies.h"
+#include "search/transposition.h"
+
+namespace {
+
+// The letter of each code; a code's position in the string is the code.
+constexpr char pieceLetters[] = ".PpNnBbRrQqKk";
+
+// Move text of an EPD operand: at most 9 characters and the NUL.
+constexpr int OperandTextSize = 10;
+
+enum class Operand { None, Best, Avoid };
+
+const char* skipBlanks(const char* text) {
+    while (*text == ' ') ++text;
+    return text;
+}
+
+PieceCode manCode(char letter) {
+    for (PieceCode code = WhitePawn; code <= BlackQueen; ++code)
+        if (pieceLetters[code] == letter) return code;
+    return Empty;
+}
+
+// Empties everything setup will fill. gameBoard is left to be overwritten at the end, and only
+// the ply entries that a game or search has used above the root are reset.
+void clearForSetup() {
+    position.epdAvoidMove = NoMove;
+    position.epdBestMove = NoMove;
+    position.occupied = 0;
+    position.occupiedR90 = 0;
+    position.occupiedA1H8 = 0;
+    position.occupiedA8H1 = 0;
+    for (PieceCode code = WhitePawn; code <= BlackQueen; ++code) position.pieceSet[code] = 0;
+    position.colourSet[Black] = 0;
+    position.colourSet[White] = 0;
+    position.kingSquare[Black] = NoKingSquare;
+    position.kingSquare[White] = NoKingSquare;
+    sideToMove = White;
+    gameSideToMove = White;
+    position.hashKey = 0;
+    position.pawnKey = 0;
+    position.castling = 0;
+    position.epSquare = 0;
+    position.material = 0;
+    position.gameEpSquare = 0;
+    position.gameCastling = 0;
+    for (PlyState* ply = currentPly; ply > plyStack; --ply) {
+        ply->key = 0;
+        ply->move = NoMove;
+        ply->fifty = 0;
+    }
+    currentPly = plyStack;
+    std::memset(position.board, 0, sizeof position.board);
+}
+
+// Reads the board field from a8 to h1; false on a character that is not part of a board, on a
+// text that ends first, and on a second king of one colour.
+bool readBoard(const char*& text) {
+    int square = 0;
+    while (square < 64) {
+        const char c = *text;
+        if (c == '\0') return false;
+        ++text;
+        if (c >= '1' && c <= '8') {
+            square += c - '0';
+        } else if (c == '/') {
+            // Rank ends are not checked: a short or long rank shifts the ranks after it.
+        } else if (c == 'K' || c == 'k') {
+            const Colour colour = c == 'K' ? White : Black;
+            if (position.kingSquare[colour] != NoKingSquare) return false;
+            position.kingSquare[colour] = Square(square);
+            position.hashKey ^= zobristKeys[colour == White ? WhiteKing : BlackKing][square];
+            ++square;
+        } else if (const PieceCode code = manCode(c); code != Empty) {
+            position.pieceSet[code] |= bitOf(square);
+            position.board[square] = code;
+            position.hashKey ^= zobristKeys[code][square];
+            if (code == WhitePawn || code == BlackPawn) position.pawnKey ^= zobristKeys[code][square];
+            position.material = std::uint8_t(position.material + materialValue[code]);
+            ++square;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void readCastling(const char*& text) {
+    for (int i = 0; i < 4; ++i) {
+        const char c = *text;
+        std::uint16_t right = 0;
+        if (c == 'K') right = WhiteShortRight;
+        else if (c == 'Q') right = WhiteLongRight;
+        else if (c == 'k') right = BlackShortRight;
+        else if (c == 'q') right = BlackLongRight;
+        if (right == 0) {
+            // The character that ends the field goes with it, unless it ends the text.
+            if (c != '\0') ++text;
+            return;
+        }
+        position.castling |= right;
+        ++text;
+    }
+}
+
+// Only the third and sixth ranks can hold the square a double step passed; anything else
+// would index the key and en-passant tables out of range, and is read as no square.
+void readEnPassant(const char*& text) {
+    if (*text == '-' || *text == '\0') return;
+    const char letter = *text++;
+    if (*text == '\0') return;
+    const char digit = *text++;
+    if (letter >= 'a' && letter <= 'h' && (digit == '3' || digit == '6'))
+        position.epSquare = Square((letter - 'a') + 8 * ('8' - digit));
+}
+
+// The first "a" or "b" after the four fields decides: "am" or "bm", a blank and a move of at
+// most 9 characters closed by ";" or a blank. Only the first move of the list is read.
+Operand readOperand(const char* text, char* moveText) {
+    while (*text != '\0' && *text != 'a' && *text != 'b') ++text;
+    if (*text == '\0' || text[1] != 'm' || text[2] != ' ' || text[3] == '\0') return Operand::None;
+    const Operand operand = *text == 'a' ? Operand::Avoid : Operand::Best;
+    const char* move = text + 3;
+    int length = 0;
+    while (length < OperandTextSize - 1 && move[length] != '\0' && move[length] != ';' &&
+           move[length] != ' ') {
+        moveText[length] = move[length];
+        ++length;
+    }
+    moveText[length] = '\0';
+    if (move[length] != ';' && move[length] != ' ') return Operand::None;
+    return operand;
+}
+
+// A right whose king or rook is not on its home square would let the generators castle with
+// a man that is not there, so such a right is dropped.
+void dropRightsWithoutTheirMen() {
+    struct Right {
+        std::uint16_t bit;
+        Colour colour;
+        Square king, rook;
+        PieceCode rookCode;
+    };
+    constexpr Right rights[4] = {{WhiteShortRight, White, E1, H1, WhiteRook},
+                                 {WhiteLongRight, White, E1, A1, WhiteRook},
+                                 {BlackShortRight, Black, E8, H8, BlackRook},
+                                 {BlackLongRight, Black, E8, A8, BlackRook}};
+    for (const Right& right : rights)
+        if (position.kingSquare[right.colour] != right.king || position.board[right.rook] != right.rookCode)
+            position.castling &= std::uint16_t(~right.bit);
+}
+
+void deriveOccupancy() {
+    for (const Colour colour : {Black, White}) {
+        Bitboard men = 0;
+        for (PieceCode code = colour == White ? WhitePawn : BlackPawn; code <= BlackQueen; code += 2)
+            men |= position.pieceSet[code];
+        if (position.kingSquare[colour] != NoKingSquare) men |= bitOf(position.kingSquare[colour]);
+        position.colourSet[colour] = men;
+    }
+    position.occupied = position.colourSet[Black] | position.colourSet[White];
+    position.occupiedR90 = rotateR90(position.occupied);
+    position.occupiedA1H8 = rotateA1H8(position.occupied);
+    position.occupiedA8H1 = rotateA8H1(position.occupied);
+}
+
+}  // namespace
+
+bool SetupPosition(const char* text, bool loadBook) {
+    clearForSetup();
+
+    text = skipBlanks(text);
+    if (!readBoard(text)) return false;
+    // The rest of the engine needs exactly one king of each colour on a real square.
+    if (position.kingSquare[Black] == NoKingSquare || position.kingSquare[White] == NoKingSquare)
+        return false;
+
+    text = skipBlanks(text);
+    if (*text == 'w' || *text == 'W') sideToMove = White;
+    else if (*text == 'b' || *text == 'B') sideToMove = Black;
+    else return false;
+    ++text;
+
+    text = skipBlanks(text);
+    readCastling(text);
+    dropRightsWithoutTheirMen();
+    text = skipBlanks(text);
+    readEnPassant(text);
+
+    char moveText[OperandTextSize];
+    const Operand operand = readOperand(text, moveText);
+
+    deriveOccupancy();
+
+    plyStack[0].key = position.hashKey;
+    plyStack[0].fifty = 0;
+    position.gameEpSquare = position.epSquare;
+    position.gameCastling = position.castling;
+    std::memcpy(position.gameBoard, position.board, sizeof position.board);
+    gameSideToMove = sideToMove;
+
+    clearTranspositionTable();
+    if (loadBook && !LoadBook("Drogun.book")) {
+        std::fputs("tellusererror BOOK ERROR!\n", stdout);
+        logLine("-\ttellusererror BOOK ERROR!\n");
+    }
+    ttGeneration = 1;
+
+    if (operand != Operand::None) {
+        const Move move = ParseSan(moveText);
+        position.epdAvoidMove = operand == Operand::Avoid ? move : NoMove;
+        position.epdBestMove = operand == Operand::Best ? move : NoMove;
+        if (move == NoMove) {
+            std::printf("Warning cannot recognize move: %s\r\n", moveText);
+            return false;
+        }
+    }
+
+    clearHistoryTable();
+    return true;
+}
+
+void WriteFen(char* buffer) {
+    char* out = buffer;
+    int emptyRun = 0;
+    for (int square = 0; square < 64; ++square) {
+        if (square > 0 && fileOf(square) == 0) {
+            if (emptyRun > 0) *out++ = char('0' + emptyRun);
+            emptyRun = 0;
+            *out++ = '/';
+        }
+        char letter = '\0';
+        if (square == position.kingSquare[Black]) letter = 'k';
+        else if (square == position.kingSquare[White]) letter = 'K';
+        else if (position.board[square] != Empty) letter = pieceLetters[position.board[square]];
+        if (letter == '\0') {
+            ++emptyRun;
+            continue;
+        }
+        if (emptyRun > 0) *out++ = char('0' + emptyRun);
+        emptyRun = 0;
+        *out++ = letter;
+    }
+    if (emptyRun > 0) *out++ = char('0' + emptyRun);
+
+    *out++ = ' ';
+    *out++ = gameSideToMove == White ? 'w' : 'b';
+
+    *out++ = ' ';
+    if ((position.gameCastling & 0x3F) == 0) {
+        *out++ = '-';
+    } else {
+        const std::uint16_t castling = position.castling;
+        const bool whiteOpen = !(castling & WhiteUnconfirmed);
+        const bool blackOpen = !(castling & BlackUnconfirmed);
+        if (whiteOpen && (castling & WhiteShortRight)) *out++ = 'K';
+        if (whiteOpen && (castling & WhiteLongRight)) *out++ = 'Q';
+        if (blackOpen && (castling & BlackShortRight)) *out++ = 'k';
+        if (blackOpen && (castling & BlackLongRight)) *out++ = 'q';
+    }
+
+    *out++ = ' ';
+    if (position.epSquare == 0) {
+        *out++ = '-';
+    } else {
+        *out++ = fileLetter(position.epSquare);
+        *out++ = rankDigit(position.epSquare);
+    }
+    *out = '\0';
+}

@@ -53,7 +53,7 @@ TEST(Protocol, ResultResetsAndItsWordsAreOnlyLogged) {
     EngineDirectory dir;
     const EngineRun run = dir.run("xboard\nresult 1-0 {White mates}\nquit\n");
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(run.log.find("::cmd:: result\n::cmd:: 1-0\n::cmd:: {White\n::cmd:: mates}\n"),
+    EXPECT_NE(run.log.find("::cmd:: 1-0\n::cmd:: {White\n::cmd:: mates}\n::cmd:: quit\n"),
               std::string::npos);
 }
 
@@ -68,6 +68,22 @@ TEST(Protocol, LongWordsAndSetboardLinesAreReadWhole) {
     EXPECT_NE(run.log.find("setboard  " + longLine + "\n\n"), std::string::npos);
     EXPECT_NE(run.log.find("::cmd:: quit\n"), std::string::npos);
     EXPECT_EQ(run.log.find("::cmd:: yyy"), std::string::npos) << "no part of the line is a command";
+}
+
+TEST(Protocol, SetboardSetsUpAPositionOrLogsItIllegal) {
+    EngineDirectory dir;
+    const EngineRun bad = dir.run("xboard\nsetboard rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\nquit\n");
+    EXPECT_EQ(bad.exitStatus, 0);
+    EXPECT_NE(bad.log.find("-M: tellusererror Illegal position\n"), std::string::npos);
+    EXPECT_EQ(bad.output, Features) << "a rejected position says nothing to the GUI";
+
+    const EngineRun good = dir.run("xboard\nsetboard 4k3/8/8/8/8/8/8/4K2R w K -\nquit\n");
+    EXPECT_EQ(good.exitStatus, 0);
+    EXPECT_EQ(good.log.find("Illegal position"), std::string::npos);
+    EXPECT_NE(good.log.find("setboard  4k3/8/8/8/8/8/8/4K2R w K -\n\n"), std::string::npos);
+    // The book holds only the initial position's lines.
+    EXPECT_EQ(good.output, Features + "tellusererror BOOK ERROR!\n");
+    EXPECT_NE(good.log.find("-\ttellusererror BOOK ERROR!\n\n"), std::string::npos);
 }
 
 TEST(Protocol, ASecondRunStartsWithAnEmptyLog) {

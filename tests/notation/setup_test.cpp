@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "board/attack_tables.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "engine/log.h"
+#include "notation/setup.h"
+#include "search/search_plies.h"
+#include "search/transposition.h"
+#include "support/tables_once.h"
+
+namespace {
+
+struct Keys {
+    HashKey hash;
+    HashKey pawn;
+};
+
+// Both keys recomputed from the men on the board: setup hashes neither the castling rights
+// nor the en-passant square.
+Keys recomputeKeys() {
+    Keys keys{0, 0};
+    for (int s = 0; s < 64; ++s) {
+        const PieceCode code = position.board[s];
+        if (code == Empty) continue;
+        keys.hash ^= zobristKeys[code][s];
+        if (code == WhitePawn || code == BlackPawn) keys.pawn ^= zobristKeys[code][s];
+    }
+    keys.hash ^= zobristKeys[WhiteKing][position.kingSquare[White]];
+    keys.hash ^= zobristKeys[BlackKing][position.kingSquare[Black]];
+    return keys;
+}
+
+// Every derived field must agree with the board, and the game copies with the live fields.
+void expectConsistent() {
+    Bitboard men[2] = {0, 0};
+    int material = 0;
+    for (int s = 0; s < 64; ++s) {
+        const PieceCode code = position.board[s];
+        for (PieceCode c = WhitePawn; c <= BlackQueen; ++c)
+            EXPECT_EQ((position.pieceSet[c] & bitOf(s)) != 0, code == c) << "square " << s;
+        if (code == Empty) continue;
+        men[colourOf(code)] |= bitOf(s);
+        material += materialValue[code];
+    }
+    men[White] |= bitOf(position.kingSquare[White]);
+    men[Black] |= bitOf(position.kingSquare[Black]);
+    EXPECT_EQ(position.colourSet[White], men[White]);
+    EXPECT_EQ(position.colourSet[Black], men[Black]);
+    EXPECT_EQ(position.occupied, men[White] | men[Black]);
+    EXPECT_EQ(position.occupiedR90, rotateR90(position.occupied));
+    EXPECT_EQ(position.occupiedA1H8, rotateA1H8(position.occupied));
+    EXPECT_EQ(position.occupiedA8H1, rotateA8H1(position.occupied));
+    EXPECT_EQ(position.material, material);
+
+    const Keys keys = recomputeKeys();
+    EXPECT_EQ(position.hashKey, keys.hash);
+    EXPECT_EQ(position.pawnKey, keys.pawn);
+    EXPECT_EQ(plyStack[0].key, position.hashKey);
+    EXPECT_EQ(plyStack[0].fifty, 0);
+    EXPECT_EQ(currentPly, plyStack);
+
+    EXPECT_EQ(0, std::memcmp(position.gameBoard, position.board, sizeof position.board));
+    EXPECT_EQ(position.gameCastling, position.castling);
+    EXPECT_EQ(position.gameEpSquare, position.epSquare);
+    EXPECT_EQ(gameSideToMove, sideToMove);
+}
+
+std::string writeFen() {
+    char buffer[100];
+    WriteFen(buffer);
+    return buffer;
+}
+
+// Sends the Log into a string for the life of a test, so its lines can be read back.
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearPosition();
+        savedLog = Log.std::ios::rdbuf(log.rdbuf());
+    }
+    void TearDown() override { Log.std::ios::rdbuf(savedLog); }
+
+    std::ostringstream log;
+    std::streambuf* savedLog = nullptr;
+};
+
+TEST_F(SetupTest, InitialPosition) {
+    // Leave traces of an earlier game and search that setup has to wipe.
+    currentPly = plyStack + 5;
+    for (int i = 1; i <= 5; ++i) plyStack[i] = PlyState{HashKey(i), Move(i), std::uint16_t(i)};
+    historyTable[1][100] = 7;
+    ttGeneration = 9;
+
+    ASSERT_TRUE(SetupPosition(initialFen, false));
+
+    EXPECT_EQ(std::popcount(position.occupied), 32);
+    EXPECT_EQ(position.material, 78);
+    EXPECT_EQ(position.castling, 0x01B);
+    EXPECT_EQ(position.epSquare, 0);
+    EXPECT_EQ(position.kingSquare[Black], E8);
+    EXPECT_EQ(position.kingSquare[White], E1);
+    EXPECT_EQ(position.board[E1], Empty);
+    EXPECT_EQ(position.board[E8], Empty);
+    EXPECT_EQ(position.board[D1], WhiteQueen);
+    EXPECT_EQ(position.board[B8], BlackKnight);
+    EXPECT_EQ(sideToMove, White);
+    EXPECT_EQ(position.hashKey, InitialPositionKey);
+    EXPECT_EQ(position.epdBestMove, NoMove);
+    EXPECT_EQ(position.epdAvoidMove, NoMove);
+    expectConsistent();
+
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(plyStack[i].key, 0u);
+        EXPECT_EQ(plyStack[i].move, NoMove);
+        EXPECT_EQ(plyStack[i].fifty, 0);
+    }
+    EXPECT_EQ(historyTable[1][100], 0u);
+    EXPECT_EQ(ttGeneration, 1);
+    EXPECT_EQ(log.str(), "");
+}
+
+struct FenCase {
+    const char* text;
+    Colour side;
+    std::uint16_t castling;
+    std::uint8_t epSquare;
+};
+void PrintTo(const FenCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class AcceptedFen : public SetupTest, public ::testing::WithParamInterface<FenCase> {};
+
+TEST_P(AcceptedFen, ReadsSideCastlingAndEnPassant) {
+    const FenCase& c = GetParam();
+    ASSERT_TRUE(SetupPosition(c.text, false)) << c.text;
+    EXPECT_EQ(sideToMove, c.side);
+    EXPECT_EQ(position.castling, c.castling);
+    EXPECT_EQ(position.epSquare, c.epSquare);
+    expectConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AcceptedFen,
+    ::testing::Values(
+        // Counters are never read.
+        FenCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", White, 0x01B, 0},
+        FenCase{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", Black, 0x01B, 44},
+        FenCase{"r3k2r/8/8/3pP3/8/8/8/R3K2R b Kq d6", Black, 0x011, 19},
+        // Only spaces separate fields, as many as there are; side letters of either case.
+        FenCase{"   4k3/8/8/8/8/8/8/4K3   W   -   -", White, 0, 0},
+        FenCase{"4k3/8/8/8/8/8/8/4K3 B - -", Black, 0, 0},
+        // Rights in any order and repeated.
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK -", White, 0x01B, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w KK -", White, 0x001, 0},
+        // A right whose king or rook is away from home is dropped.
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w KQkq -", White, 0, 0},
+        FenCase{"r3k3/8/8/8/8/8/8/R3K1R1 w KQkq -", White, 0x012, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R2K3R w KQkq -", White, 0x018, 0},
+        FenCase{"n3k2b/8/8/8/8/8/8/R3K2R w KQkq -", White, 0x003, 0},
+        // The fields after the side may be missing or cut short.
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w", White, 0, 0},
+        FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w Kq", White, 0x011, 0},
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w - e", White, 0, 0},
+        // A digit that runs past h1 still ends the board.
+        FenCase{"4k3/8/8/8/8/8/8/4K4 b - -", Black, 0, 0},
+        // An en-passant square off the third and sixth ranks is read as none.
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w - e1", White, 0, 0},
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w - z6", White, 0, 0},
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w - e9", White, 0, 0}));
+
+TEST_F(SetupTest, CountersDoNotChangeThePosition) {
+    ASSERT_TRUE(SetupPosition(initialFen, false));
+    const Position plain = position;
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false));
+    EXPECT_EQ(0, std::memcmp(&plain, &position, sizeof position));
+}
+
+TEST_F(SetupTest, EnPassantSquareIsNotHashed) {
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", false));
+    const HashKey withSquare = position.hashKey;
+    const HashKey pawnsWithSquare = position.pawnKey;
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false));
+    EXPECT_EQ(withSquare, position.hashKey);
+    EXPECT_EQ(pawnsWithSquare, position.pawnKey);
+}
+
+TEST_F(SetupTest, NothingIsReadPastTheEndOfTheText) {
+    // Whatever lies behind the NUL must not become an en-passant square or an operand.
+    const char text[] = "r3k2r/8/8/8/8/8/8/R3K2R w Kq\0e3 bm Ke2;";
+    ASSERT_TRUE(SetupPosition(text, false));
+    EXPECT_EQ(position.castling, 0x011);
+    EXPECT_EQ(position.epSquare, 0);
+    EXPECT_EQ(position.epdBestMove, NoMove);
+
+    // A very long tail is scanned to its end and no further.
+    const std::string longTail = std::string("4k3/8/8/8/8/8/8/4K3 w - - ") + std::string(100000, 'c');
+    EXPECT_TRUE(SetupPosition(longTail.c_str(), false));
+}
+
+class RejectedFen : public SetupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RejectedFen, ReturnsFalse) {
+    EXPECT_FALSE(SetupPosition(GetParam(), false)) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RejectedFen,
+    ::testing::Values(
+        "", "   ",
+        // Characters outside the board alphabet, 0 and 9 included.
+        "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "rnbqkbnr/pppppppp/0/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "rnbqkbnr/pppxpppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        // The text ends before h1.
+        "rnbqkbnr/pppppppp/8/8",
+        // A side letter other than w, W, b, B, or none.
+        "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 -",
+        // Anything but one king of each colour.
+        "8/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/8 b - -",
+        "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -"));
+
+struct EpdCase {
+    std::string text;
+    Move best;
+    Move avoid;
+};
+void PrintTo(const EpdCase& c, std::ostream* out) { *out << '"' << c.text.substr(0, 60) << '"'; }
+
+class EpdOperand : public SetupTest, public ::testing::WithParamInterface<EpdCase> {};
+
+TEST_P(EpdOperand, TakesTheFirstMoveOfBestOrAvoid) {
+    const EpdCase& c = GetParam();
+    ASSERT_TRUE(SetupPosition(c.text.c_str(), false));
+    EXPECT_EQ(position.epdBestMove, c.best);
+    EXPECT_EQ(position.epdAvoidMove, c.avoid);
+    expectConsistent();
+}
+
+// A queen on a1 reaches d1 alone.
+constexpr const char* QueenA1 = "4k3/8/8/8/8/8/8/Q3K3 w - -";
+constexpr Move A1D1 = makeMoveCode(A1, D1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, EpdOperand,
+    ::testing::Values(
+        EpdCase{std::string(QueenA1) + " bm Qd1+; id \"WAC.001\";", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + " am Qd1; id \"x\";", NoMove, A1D1},
+        EpdCase{std::string(QueenA1) + " 0 1 bm Qd1 Qc1;", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + "bm Qd1;", A1D1, NoMove},
+        // The first "a" or "b" decides, here the one in the id.
+        EpdCase{std::string(QueenA1) + " id \"bad\"; bm Qd1;", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " id \"a\"; am Qd1;", NoMove, NoMove},
+        // The move needs a closing ";" or blank, within nine characters.
+        EpdCase{std::string(QueenA1) + " bm Qd1", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm Qd1+!?!?!;", A1D1, NoMove},
+        EpdCase{std::string(QueenA1) + " bm Qd1+!?!?!?;", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm " + std::string(100000, 'Q') + ";", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm", NoMove, NoMove},
+        EpdCase{std::string(QueenA1) + " bm ", NoMove, NoMove},
+        // The en-passant field is read before the scan starts, so its "b" is not an operand.
+        EpdCase{"4k3/8/8/8/1P6/8/8/4K3 b - b3 bm Ke7;", makeMoveCode(E8, 12), NoMove}));
+
+TEST_F(SetupTest, UnreadableOperandFailsAfterTheSetup) {
+    // No queen reaches b3.
+    ::testing::internal::CaptureStdout();
+    bool result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - bm Qb3; id \"x\";", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: Qb3\r\n");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(position.epdBestMove, NoMove);
+    expectConsistent();
+
+    ::testing::internal::CaptureStdout();
+    result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - am ;", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: \r\n");
+    EXPECT_FALSE(result);
+}
+
+TEST_F(SetupTest, FailedBookLoadIsReportedAndSetupGoesOn) {
+    // The book is only ever loaded for the initial position.
+    ::testing::internal::CaptureStdout();
+    const bool result = SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", true);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror BOOK ERROR!\n");
+    EXPECT_EQ(log.str(), "-\ttellusererror BOOK ERROR!\n\n");
+    EXPECT_TRUE(result);
+    EXPECT_EQ(ttGeneration, 1);
+    expectConsistent();
+
+    log.str("");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", false));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.str(), "");
+}
+
+class FenRoundTrip : public SetupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FenRoundTrip, WriteFenGivesTheTextBack) {
+    ASSERT_TRUE(SetupPosition(GetParam(), false));
+    EXPECT_EQ(writeFen(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, FenRoundTrip,
+    ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R b Kq d6",
+                      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+                      "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -",
+                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/7K b kq -",
+                      "K6k/pppppppp/8/8/8/8/PPPPPPPP/8 w - -"));
+
+TEST_F(SetupTest, WriteFenDropsCountersAndUnconfirmedRights) {
+    ASSERT_TRUE(SetupPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 40", false));
+    EXPECT_EQ(writeFen(), "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+
+    // A colour whose castling is not yet confirmed shows none of its rights.
+    position.castling |= WhiteUnconfirmed;
+    position.gameCastling = position.castling;
+    EXPECT_EQ(writeFen(), "r3k2r/8/8/8/8/8/8/R3K2R w kq -");
+}
+
+}  // namespace
