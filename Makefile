@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test perft clean
 
 all: build
 
@@ -22,6 +22,16 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every published perft count of the move generator suite, the large ones included, then the
+# speed of the start position to depth 6 and of the second suite position to depth 5. They run
+# in the build directory, where the core library leaves its log file.
+perft: build
+	cd $(BUILD_DIR) && ./drogun_tests --gtest_also_run_disabled_tests \
+		--gtest_filter='PerftSuite.DISABLED_AllPublishedCounts'
+	cd $(BUILD_DIR) && ./drogun-perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 6
+	cd $(BUILD_DIR) && ./drogun-perft \
+		"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 5
 
 clean:
 	rm -rf $(BUILD_DIR) run

@@ -3,10 +3,58 @@
 
 #include <cstdint>
 
-// Cut-off counters by side to move and the move's from-to bits.
-extern std::uint32_t historyTable[2][4096];
+#include "board/check.h"
+#include "board/types.h"
 
-void clearHistoryTable();
+// The longest list a generator can write for any board setup can produce, not only for
+// positions reachable in a game: setup accepts any number of men. With m men of the side to
+// move, each man has at most 27 targets (a queen in the centre; a king has 8 steps plus two
+// castlings, a pawn 3 targets times 4 promotions), and every target is one of the 64 - m squares
+// that hold no man of its own. So a list holds at most max over m of m * min(27, 64 - m).
+inline constexpr int MoveListCapacity = [] {
+    int most = 0;
+    for (int men = 1; men <= 64; ++men) {
+        const int targets = 64 - men < 27 ? 64 - men : 27;
+        // A promoting pawn writes four entries per target, never more than 12 in all.
+        const int entries = targets < 3 ? 4 * targets : (targets < 12 ? 12 : targets);
+        if (men * entries > most) most = men * entries;
+    }
+    return most;
+}();
+static_assert(MoveListCapacity == 999, "37 men with 27 targets each");
+static_assert(MoveListCapacity >= 218, "at least the most legal moves of any chess position");
+
+// The root, up to 62 alpha-beta plies and 9 quiescence plies at the deepest iteration.
+inline constexpr int SearchPlyCount = 72;
+// Each ply's list starts where its parent's ends, so the deepest line of the longest lists
+// must fit.
+inline constexpr int MoveStackCount = SearchPlyCount * MoveListCapacity;
+
+// One record per distance from the root. The snapshot fields (savedOccupied .. savedEpSquare)
+// are written once per node, after its list is generated and before its first move;
+// unmakeMove restores the position from them and from what makeMove writes here.
+struct SearchPly {
+    Bitboard savedOccupied;
+    Bitboard savedOwnMen;  // colourSet of the side to move
+    Bitboard savedManSet;  // pieceSet of the moving man before the move (written by makeMove)
+    Bitboard savedOccupiedR90;
+    Bitboard savedOccupiedA1H8;
+    Bitboard savedOccupiedA8H1;
+    HashKey savedHashKey;
+    HashKey savedPawnKey;
+    std::uint16_t savedCastling;
+    std::uint8_t savedEpSquare;
+    PieceCode capturedMan;       // written by makeMove
+    std::int8_t materialChange;  // written by makeMove
+    Move killer1;                // the most recent killer of this ply
+    Move killer2;                // the one before it
+    CheckInfo checkInfo;         // of the move that led here
+    ScoredMove* listStart;       // null until the list exists
+    ScoredMove* listCursor;      // the entry being searched
+    ScoredMove* listEnd;
+    // History-order keys, indexed like the list (orderKeys[entry - listStart]).
+    std::uint32_t orderKeys[MoveListCapacity];
+};
 
 // Per-search statistics, zeroed at the start of every search.
 struct SearchCounters {
@@ -18,4 +66,49 @@ struct SearchCounters {
     std::uint32_t hashBoundUpdates;  // probes that narrowed alpha or beta
 };
 
+// Record 0 is the root's; plyCursor stands on it whenever no search runs.
+extern SearchPly searchPlies[SearchPlyCount];
+extern SearchPly* plyCursor;
+extern ScoredMove moveStack[MoveStackCount];
+// Cut-off counters by side to move and the move's from-to bits.
+extern std::uint32_t historyTable[2][4096];
 extern SearchCounters searchCounters;
+
+// Scores the re-scoring gives in the alpha-beta and root searches (the killers' scores sit
+// just above every generator score below PhaseTwoThreshold, so they are picked in phase 1).
+inline constexpr std::int16_t HashMoveScore = 30000;
+inline constexpr std::int16_t SearchKiller1Score = -9998;
+inline constexpr std::int16_t SearchKiller2Score = -9999;
+// What the quiescence search adds to its killers' capture scores.
+inline constexpr std::int16_t QuiescenceKiller1Bonus = 1500;
+inline constexpr std::int16_t QuiescenceKiller2Bonus = 1000;
+// Below this score an entry is a quiet move or castling left to history order.
+inline constexpr std::int16_t PhaseTwoThreshold = -10000;
+
+void clearHistoryTable();
+void clearSearchCounters();
+
+// Copies the snapshot fields of the live position into the record.
+void writeSnapshot(SearchPly& ply);
+
+// Re-scoring before the move loop. The alpha-beta and root searches call it only when the
+// table gave a hash move; the quiescence search always.
+void rescoreSearchList(SearchPly& ply, Move hashMove);
+void rescoreQuiescenceList(SearchPly& ply, Move hashMove);
+
+// Phase 1: swaps the first entry with the highest score, from the cursor on, to the cursor.
+void pickByScore(SearchPly& ply);
+// Phase 2: computes the history keys of the entries from the cursor on (computeOrderKeys,
+// once per node) and swaps the first entry with the highest key to the cursor (pickByKey,
+// once per move).
+void computeOrderKeys(SearchPly& ply);
+void pickByKey(SearchPly& ply);
+// The alpha-beta and root order: phase 1 until it puts a quiet move or castling at the cursor,
+// phase 2 from then on. historyOrder starts false for each node's loop and keeps the phase.
+void pickNextMove(SearchPly& ply, bool& historyOrder);
+
+// At a cut-off: the move becomes killer1 unless it already is.
+void updateKillers(SearchPly& ply, Move move);
+// The alpha-beta and root cut-off: killers for quiet moves and castlings only, and
+// depth * depth on the move's history counter for the side to move.
+void recordSearchCutoff(SearchPly& ply, Move move, std::uint32_t depth);
