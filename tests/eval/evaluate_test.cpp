@@ -2,47 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "eval/piece_square.h"
+#include "notation/setup.h"
 #include "support/tables_once.h"
 
 namespace {
 
-// Places the men of a FEN board field and takes the colour to move from the next field: the
-// fields the evaluation reads (board, sets, kings, material, pawnKey, sideToMove).
-void placeFen(const std::string& fen) {
-    clearPosition();
-    const char* const letters = ".PpNnBbRrQqKk";
-    int s = 0;
-    std::size_t i = 0;
-    for (; i < fen.size() && fen[i] != ' '; ++i) {
-        const char c = fen[i];
-        if (c == '/') continue;
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            s += c - '0';
-            continue;
-        }
-        const auto code = PieceCode(std::strchr(letters, c) - letters);
-        if (code == WhiteKing || code == BlackKing) {
-            position.kingSquare[code == WhiteKing ? White : Black] = Square(s);
-        } else {
-            position.board[s] = code;
-            position.pieceSet[code] |= bitOf(s);
-            position.material += materialValue[code];
-            if (code == WhitePawn || code == BlackPawn) position.pawnKey ^= zobristKeys[code][s];
-        }
-        position.colourSet[colourOf(code)] |= bitOf(s);
-        ++s;
-    }
-    ASSERT_EQ(s, 64) << fen;
-    position.occupied = position.colourSet[Black] | position.colourSet[White];
-    sideToMove = (i + 1 < fen.size() && fen[i + 1] == 'b') ? Black : White;
-}
+void placeFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(fen.c_str(), false)) << fen; }
 
 // Colours swapped, square s moved to 63 - s, the other side to move.
 std::string flipFen(const std::string& fen) {
