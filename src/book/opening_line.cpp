@@ -159,39 +159,10 @@ bool fail(OpeningLine& line, LineFault fault, const std::string& word) {
     return false;
 }
 
-bool playWords(std::istringstream& words, OpeningLine& line) {
-    std::string word;
-    while (words >> word) {
-        MoveRequest request;
-        const Word kind = readWord(word, request);
-        if (kind == Word::End) break;
-        if (kind == Word::Skip) continue;
-        if (kind == Word::Unreadable) return fail(line, LineFault::Unreadable, word);
-        if (line.length == BookLineCapacity) {
-            line.cut = true;
-            break;
-        }
-        Move legal[MoveListCapacity];
-        const int count = legalMoves(legal);
-        Move found = NoMove;
-        for (int i = 0; i < count; ++i) {
-            if (!fits(request, legal[i])) continue;
-            if (found != NoMove) return fail(line, LineFault::Ambiguous, word);
-            found = legal[i];
-        }
-        if (found == NoMove) return fail(line, LineFault::Illegal, word);
-        // legalMoves has written the snapshot of this position.
-        makeMove(found);
-        ++plyCursor;
-        line.moves[line.length++] = found;
-    }
-    if (line.length == 0) return fail(line, LineFault::NoMoves, "");
-    return true;
-}
-
-}  // namespace
-
-int legalMoves(Move* moves) {
+// The legal moves of the position at plyCursor in generation order, with the snapshot of its
+// record written for the move to come; returns how many it wrote (room for MoveListCapacity).
+// A move is legal when the opponent cannot take the king (or a castling's squares) after it.
+int legalMovesHere(Move* moves) {
     static ScoredMove list[MoveListCapacity];
     static ScoredMove replies[MoveListCapacity];
     const ScoredMove* end = moveGenerators[2 * AllMoves + sideToMove](list, nullptr);
@@ -208,6 +179,38 @@ int legalMoves(Move* moves) {
     }
     return count;
 }
+
+bool playWords(std::istringstream& words, OpeningLine& line) {
+    std::string word;
+    while (words >> word) {
+        MoveRequest request;
+        const Word kind = readWord(word, request);
+        if (kind == Word::End) break;
+        if (kind == Word::Skip) continue;
+        if (kind == Word::Unreadable) return fail(line, LineFault::Unreadable, word);
+        if (line.length == BookLineCapacity) {
+            line.cut = true;
+            break;
+        }
+        Move legal[MoveListCapacity];
+        const int count = legalMovesHere(legal);
+        Move found = NoMove;
+        for (int i = 0; i < count; ++i) {
+            if (!fits(request, legal[i])) continue;
+            if (found != NoMove) return fail(line, LineFault::Ambiguous, word);
+            found = legal[i];
+        }
+        if (found == NoMove) return fail(line, LineFault::Illegal, word);
+        // legalMovesHere has written the snapshot of this position.
+        makeMove(found);
+        ++plyCursor;
+        line.moves[line.length++] = found;
+    }
+    if (line.length == 0) return fail(line, LineFault::NoMoves, "");
+    return true;
+}
+
+}  // namespace
 
 bool ReadOpeningLine(const std::string& text, OpeningLine& line) {
     line = OpeningLine{};

@@ -28,8 +28,3 @@ struct OpeningLine {
 // moves with a promotion letter. Reading stops at a result ("1-0", "0-1", "1/2-1/2", "*").
 // True when every move was found; the position is left as it was either way.
 bool ReadOpeningLine(const std::string& text, OpeningLine& line);
-
-// The legal moves of the current position in generation order; returns how many it wrote
-// into moves (room for MoveListCapacity). A move is legal when the opponent cannot take the
-// king (or cross a castling's squares) after it.
-int legalMoves(Move* moves);

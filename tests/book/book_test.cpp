@@ -14,6 +14,7 @@
 #include "board/zobrist.h"
 #include "book/book.h"
 #include "book/opening_line.h"
+#include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
@@ -50,10 +51,12 @@ Move bookMove() {
 // played and taken back.
 Line bookMovesAlong(const Line& line) {
     Line found;
-    Move legal[MoveListCapacity];
+    ScoredMove list[MoveListCapacity];
     for (const Move move : line) {
         found.push_back(bookMove());
-        legalMoves(legal);  // generates and writes the snapshot, as before any move
+        // The generator goes first, as before any move: it confirms a pending castling.
+        moveGenerators[2 * AllMoves + sideToMove](list, nullptr);
+        writeSnapshot(*plyCursor);
         makeMove(move);
         ++plyCursor;
     }

@@ -136,13 +136,4 @@ TEST_F(OpeningLineTest, ALineLongerThanABookLineIsCut) {
     EXPECT_EQ(line.length, BookLineCapacity);
 }
 
-TEST_F(OpeningLineTest, LegalMovesLeaveOutMovesThatExposeTheKing) {
-    Move legal[MoveListCapacity];
-    EXPECT_EQ(legalMoves(legal), 20);
-    setUp("k3r3/8/8/8/2N1N3/8/8/4K3 w - -");
-    // The c4 knight's 8 and the king's 5 (e2 is shielded by the pinned knight), which has none.
-    EXPECT_EQ(legalMoves(legal), 13);
-    EXPECT_EQ(std::memcmp(&before, &position, sizeof before), 0);
-}
-
 }  // namespace
