@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "engine/game_moves.h"
+#include "engine/legal_moves.h"
 #include "engine/log.h"
 #include "engine/search_thread.h"
 #include "engine/time_control.h"
@@ -28,39 +31,70 @@ constexpr Feature features[] = {{"done", "0"}, {"setboard", "1"}};
 
 constexpr const char* BenchmarkFile = "ben.epd";
 constexpr unsigned BenchmarkDepth = 9;
-// "test" thinks as if the clock held this many centiseconds: practically without limit.
-constexpr std::uint32_t TestClockCentiseconds = 4123456689u;
 // Releases the worker after a stop; any depth of 63 or more would do.
 constexpr std::uint8_t ReleaseDepth = 64;
 
 std::istream* commandInput = &std::cin;
+// A word read ahead that turned out to be the next command.
+std::string pendingWord;
 
 bool startsWith(const std::string& word, const char* command) {
     return word.compare(0, std::strlen(command), command) == 0;
 }
 
+bool nextWord(std::istream& input, std::string& word) {
+    if (!pendingWord.empty()) {
+        word = std::move(pendingWord);
+        pendingWord.clear();
+        return true;
+    }
+    return bool(input >> word);
+}
+
 // Reads a number as scanf's %d would: on failure nothing but blanks is consumed and the
 // stream is usable again, so a following command is still read as a command.
-bool readNumber(std::istream& input, int& value) {
+bool readNumber(std::istream& input, long long& value) {
     if (input >> value) return true;
     if (!input.eof()) input.clear();
     return false;
 }
 
+// The words of the rest of the line.
+std::istringstream restOfLine(std::istream& input) {
+    std::string line;
+    std::getline(input, line);
+    return std::istringstream(line);
+}
+
+// Words that only accompany the command before them, logged and never carried out: a GUI's
+// comment after "result" or the feature name after "accepted" could read as a command.
+void LogRestOfLine(std::istream& input) {
+    std::istringstream words = restOfLine(input);
+    std::string word;
+    while (words >> word) logLine("::cmd:: ", word);
+}
+
 void ReadTime(std::istream& input) {
-    int ownClock = 0, opponentClock = 0;
-    std::string otim;
+    long long ownClock = 0;
     if (!readNumber(input, ownClock)) return;
     SetOwnClock(ownClock);
-    // The word (otim) and the opponent's clock only need consuming.
-    if (input >> otim) readNumber(input, opponentClock);
+    // The GUI follows with "otim" and the opponent's clock, which only need consuming. Any
+    // other word is the next command.
+    std::string next;
+    if (!(input >> next)) return;
+    if (startsWith(next, "otim")) {
+        long long opponentClock = 0;
+        readNumber(input, opponentClock);
+    } else {
+        pendingWord = std::move(next);
+    }
 }
 
 void ReadLevel(std::istream& input) {
-    int moves = 0, baseMinutes = 0, incrementSeconds = 0;
-    if (!readNumber(input, moves)) return;
-    if (readNumber(input, baseMinutes)) readNumber(input, incrementSeconds);
-    SetLevel(moves, incrementSeconds);
+    std::istringstream fields = restOfLine(input);
+    std::string moves, base, increment;
+    fields >> moves >> base >> increment;
+    SetLevelFromFields(moves.c_str(), base.c_str(), increment.c_str());
 }
 
 void NewGame() {
@@ -89,9 +123,22 @@ void Quit() {
 void Test() {
     StopEngine();
     SetupPosition(initialFen, true);
-    moveTime = incrementMs + 10 * (TestClockCentiseconds / movesPerControl);
+    SetTestClock();
     StopEngine();
     PlayEngineMove();
+}
+
+// A move is played only when it is legal in the game position; in force mode the engine
+// does not answer it.
+void ReceiveMove(const std::string& word, Move move) {
+    if (!isLegalMove(move)) {
+        std::printf("Illegal move: %s\n", word.c_str());
+        logLine("-M: Illegal move: ", word);
+        return;
+    }
+    const bool answer = engineState == WaitingMove;
+    CommitGameMove(move);
+    if (answer) PlayEngineMove();
 }
 
 // Carries out one word; false after "quit".
@@ -99,14 +146,15 @@ bool Dispatch(const std::string& word, std::istream& input) {
     if (startsWith(word, "time")) {
         ReadTime(input);
     } else if (const Move move = ParseGameMove(word.c_str()); move != NoMove) {
-        const bool answer = engineState == WaitingMove;
-        CommitGameMove(move);
-        if (answer) PlayEngineMove();
+        ReceiveMove(word, move);
     } else if (startsWith(word, "go")) {
         StopEngine();
         PlayEngineMove();
-    } else if (startsWith(word, "new") || startsWith(word, "result")) {
+    } else if (startsWith(word, "new")) {
         NewGame();
+    } else if (startsWith(word, "result")) {
+        NewGame();
+        LogRestOfLine(input);
     } else if (startsWith(word, "level")) {
         ReadLevel(input);
     } else if (startsWith(word, "force")) {
@@ -126,6 +174,8 @@ bool Dispatch(const std::string& word, std::istream& input) {
         RunEpdSuite(BenchmarkFile, BenchmarkDepth, true);
     } else if (word == "test") {
         Test();
+    } else if (word == "accepted" || word == "rejected") {
+        LogRestOfLine(input);
     }
     return true;
 }
@@ -137,8 +187,9 @@ bool Handshake() {
     lastMoveFromBook = false;
     engineState = WaitingMove;
     // Every protocol line must reach the GUI at once.
+    // Input stays buffered: the GUI often writes several lines at once, and the loop reads
+    // them in order with blocking reads.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::fflush(nullptr);
 
     std::string word;
@@ -159,12 +210,15 @@ bool Handshake() {
 
 void RunCommands(std::istream& input) {
     commandInput = &input;
+    pendingWord.clear();
     Handshake();
     StopEngine();
     engineState = Stopped;
+    // A game position from the start, quietly: moves received before "new" are played on it.
+    SetupPosition(initialFen, false);
     // At the end of input the GUI is gone: leave as on "quit" rather than wait forever.
     std::string word;
-    while (input >> word) {
+    while (nextWord(input, word)) {
         logLine("::cmd:: ", word);
         if (!Dispatch(word, input)) return;
     }

@@ -3,6 +3,7 @@
 
 #include "search/iterative_deepening.h"
 #include "search/search_control.h"
+#include "search/search_plies.h"
 
 std::atomic<std::uint32_t> engineState{WaitingMove};
 Event engineStartSignal(EventMode::AutoReset);
@@ -52,6 +53,8 @@ void CreateSignals() {
     // them; what remains is to make sure both start lowered.
     engineStoppedSignal.lower();
     engineStartedSignal.lower();
+    // Every search starts from the root record.
+    plyCursor = searchPlies;
 }
 
 ThreadHandle StartSearchThread() { return startThread(SearchThreadMain); }

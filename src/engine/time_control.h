@@ -1,13 +1,33 @@
-// Time control: how long the engine may think on its next move.
+// Time control: how long the engine may think on its next move, and the end of a timed search.
 #pragma once
 
 #include <cstdint>
 
-extern std::uint32_t movesPerControl;
-extern std::uint32_t incrementMs;
-extern std::uint32_t moveTime;
+// All clock arithmetic is unsigned 32-bit in milliseconds: products wrap, divisions truncate.
+extern std::uint32_t movesPerControl;  // the divisor applied to the own clock
+extern std::uint32_t incrementMs;      // added to every move's time
+extern std::uint32_t moveTime;         // the time for the engine's next move
 
-// The engine's own clock from "time", in centiseconds.
-void SetOwnClock(int centiseconds);
-// The control from "level": moves per control and the increment in seconds.
-void SetLevel(int moves, int incrementSeconds);
+// "time": the engine's own clock in centiseconds. A clock below zero (a flag already fallen)
+// counts as empty.
+void SetOwnClock(std::int64_t centiseconds);
+
+// "level": moves per control (0 for sudden death and increment games) and the increment.
+void SetLevel(std::uint32_t moves, std::uint32_t incrementMilliseconds);
+// "level" as the GUI writes its three fields: "40", base "5" or "0:15" (not used), increment
+// in seconds, "0" or "0.1". A field that is missing or does not start with a number counts as 0.
+void SetLevelFromFields(const char* moves, const char* base, const char* incrementSeconds);
+// Whole milliseconds of a decimal number of seconds, rounded down: "2.5" gives 2500.
+std::uint32_t SecondsTextToMilliseconds(const char* text);
+
+// "test": a clock of 4123456689 centiseconds without a reserve.
+void SetTestClock();
+
+// The first searched move after book moves gets the time the book saved: three times its
+// share, or a tenth of the control's, whichever is less. Clears lastMoveFromBook.
+void ApplyFirstMoveOutOfBook();
+
+// Ends a timed search once the move's time is up: the iteration in progress may finish only
+// when the root has just failed low, otherwise the search is aborted. Returns when the search
+// has stopped.
+void EndSearch();

@@ -1,0 +1,45 @@
+// A game kept in the test process by the engine's own rules.
+#include "support/referee.h"
+
+#include "board/position.h"
+#include "engine/game_moves.h"
+#include "engine/legal_moves.h"
+#include "notation/move_text.h"
+#include "notation/setup.h"
+#include "search/draw.h"
+#include "search/search_plies.h"
+
+namespace referee {
+
+bool setUp(const char* fen) { return SetupPosition(fen, false); }
+
+bool play(const std::string& text) {
+    const Move move = ParseGameMove(text.c_str());
+    if (move == NoMove || !isLegalMove(move)) return false;
+    // The text must be the move's own: "e7e8qx" or "e2e4 " is not a move a GUI accepts.
+    char own[6];
+    MoveToText(own, move);
+    if (text != own) return false;
+    return CommitGameMove(move);
+}
+
+std::vector<std::string> legalMoves() {
+    Move moves[MoveListCapacity];
+    const int count = ::legalMoves(moves);
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        char text[6];
+        MoveToText(text, moves[i]);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+Outcome outcome() {
+    if (firstLegalMove() == NoMove) return sideToMoveInCheck() ? Outcome::Mate : Outcome::Stalemate;
+    return isDraw(2) ? Outcome::Draw : Outcome::Going;
+}
+
+const char* sideToMoveLetter() { return sideToMove == White ? "w" : "b"; }
+
+}  // namespace referee
