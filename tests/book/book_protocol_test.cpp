@@ -3,14 +3,67 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "board/types.h"
 #include "support/engine_process.h"
 
 namespace {
 
 const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
 const std::string BookError = "tellusererror BOOK ERROR!\n";
+
+std::string record(const std::vector<Move>& line) {
+    std::string bytes(1, char(line.size()));
+    for (const Move move : line) {
+        bytes += char(move & 0xFF);
+        bytes += char(move >> 8);
+    }
+    return bytes;
+}
+
+// 1. e4 e5 2. Nf3 Nc6
+const std::string OneLineBook =
+    "1\n" + record({makeMoveCode(52, 36), makeMoveCode(12, 28), makeMoveCode(62, 45), makeMoveCode(1, 18)});
+
+TEST(BookProtocol, TheEngineFollowsTheLineAsWhiteWithoutSearching) {
+    EngineDirectory dir;
+    dir.writeFile("Drogun.book", OneLineBook);
+    const EngineRun run = dir.run("xboard\nnew\ngo\ne7e5\nquit\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, Features + "move e2e4\nmove g1f3\n");
+    EXPECT_NE(run.log.find("-M: move(book): e2e4\n"), std::string::npos);
+    EXPECT_NE(run.log.find("-M: move(book): g1f3\n"), std::string::npos);
+    EXPECT_EQ(run.log.find("-E:"), std::string::npos) << "no search ran";
+}
+
+TEST(BookProtocol, TheEngineFollowsTheLineAsBlackAfterTheOpponentsMoves) {
+    EngineDirectory dir;
+    dir.writeFile("Drogun.book", OneLineBook);
+    const EngineRun run = dir.run("xboard\nnew\ne2e4\ng1f3\nquit\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, Features + "move e7e5\nmove b8c6\n");
+    EXPECT_NE(run.log.find("-M: move(book): e7e5\n"), std::string::npos);
+    EXPECT_NE(run.log.find("-M: move(book): b8c6\n"), std::string::npos);
+    EXPECT_EQ(run.log.find("-E:"), std::string::npos) << "no search ran";
+}
+
+TEST(BookProtocol, TheShippedBookGivesTheFirstMovesOfAGame) {
+    EngineDirectory dir;
+    // data/ beside tests/, found from this source file.
+    const std::filesystem::path shipped =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Drogun.book";
+    std::filesystem::copy_file(shipped, dir.path() / "Drogun.book");
+    for (const char* input : {"xboard\nnew\ngo\nquit\n", "xboard\nnew\ne2e4\nquit\n"}) {
+        const EngineRun run = dir.run(input);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.output.rfind(Features + "move ", 0), 0u) << run.output;
+        EXPECT_NE(run.log.find("-M: move(book): "), std::string::npos) << input;
+        EXPECT_EQ(run.output.find("BOOK ERROR"), std::string::npos);
+    }
+}
 
 TEST(BookProtocol, SetboardOfAnotherPositionReportsTheBookErrorWithoutOpeningTheFile) {
     EngineDirectory dir;
