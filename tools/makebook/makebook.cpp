@@ -22,10 +22,6 @@ constexpr int AllWritten = 0;
 constexpr int SomeRejected = 1;
 constexpr int Unusable = 2;
 
-struct BookLine {
-    std::vector<std::uint8_t> bytes;  // the record: count byte, then each move low byte first
-};
-
 const char* faultText(LineFault fault) {
     switch (fault) {
     case LineFault::Unreadable: return "cannot read the move";
@@ -37,12 +33,12 @@ const char* faultText(LineFault fault) {
     return "";
 }
 
-BookLine recordOf(const OpeningLine& line) {
-    BookLine record;
-    record.bytes.push_back(std::uint8_t(line.length));
+// A book record: the count byte, then each move least significant byte first.
+std::string recordOf(const OpeningLine& line) {
+    std::string record(1, char(line.length));
     for (int i = 0; i < line.length; ++i) {
-        record.bytes.push_back(std::uint8_t(line.moves[i] & 0xFF));
-        record.bytes.push_back(std::uint8_t(line.moves[i] >> 8));
+        record += char(line.moves[i] & 0xFF);
+        record += char(line.moves[i] >> 8);
     }
     return record;
 }
@@ -51,12 +47,11 @@ bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-bool writeBook(const char* name, const std::vector<BookLine>& lines) {
+bool writeBook(const char* name, const std::vector<std::string>& records) {
     std::ofstream book(name, std::ios::binary | std::ios::trunc);
     if (!book) return false;
-    book << lines.size() << '\n';
-    for (const BookLine& line : lines)
-        book.write(reinterpret_cast<const char*>(line.bytes.data()), std::streamsize(line.bytes.size()));
+    book << records.size() << '\n';
+    for (const std::string& record : records) book << record;
     book.flush();
     return bool(book);
 }
@@ -84,7 +79,7 @@ int main(int argc, char** argv) {
     initTables();
     SetupPosition(initialFen, false);
 
-    std::vector<BookLine> lines;
+    std::vector<std::string> lines;
     int rejected = 0;
     int cut = 0;
     int lineNumber = 0;
