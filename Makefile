@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft book clean
+.PHONY: all build run test perft bench book clean
 
 all: build
 
@@ -42,6 +42,12 @@ book: build
 	awk -F'\t' '$$1 ~ /^[A-E][0-9][0-9]$$/ && $$1 != "A00" && $$1 != "B00" { print $$3 }' \
 		"$(OPENINGS)"/*.tsv > $(BUILD_DIR)/opening-lines.txt
 	$(BUILD_DIR)/drogun-makebook $(BUILD_DIR)/opening-lines.txt data/Drogun.book
+
+# The search benchmark: iterative deepening to depth 8 (or DEPTH=n) on the positions of
+# data/bench.epd, single-threaded. Its signature, the total node count, changes only when the
+# search's behaviour does. It runs in the build directory, where the search leaves its log.
+bench: build
+	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
 
 clean:
 	rm -rf $(BUILD_DIR) run
