@@ -22,4 +22,22 @@ TEST(Benchmark, AMissingOrEmptyFileCannotBeLoaded) {
     }
 }
 
+TEST(Benchmark, SearchesEveryPositionOfBenEpdTwiceToDepthNine) {
+    EngineDirectory dir;
+    const std::string backRankMate = "6k1/5ppp/8/8/8/8/8/R5K1 w - -";
+    dir.writeFile("ben.epd", backRankMate + " bm Ra8#;\n" +
+                                 "r5k1/8/8/8/8/8/5PPP/6K1 b - - bm Ra1#;\n" +
+                                 "k7/8/1K6/8/8/8/8/6Q1 w - - bm Qg8#;\n" + backRankMate + " am Ra7;");
+    const EngineRun run = dir.run("xboard\nbenchmark\nquit\n", 300);
+    EXPECT_EQ(run.exitStatus, 0);
+    std::string progress;
+    for (const char* step : {" 12.00", " 25.00", " 37.00", " 50.00", " 62.00", " 75.00", " 87.00", "100.00"})
+        progress += std::string(8, '\b') + step + "%]";
+    EXPECT_EQ(run.output, Features + "Completed: [  0.00%]" + progress +
+                              "\r\n file: ben.epd\tcorrect: 4 / 4\r\n");
+    const std::string statistics = dir.readFile("ben.epd.!!!");
+    EXPECT_EQ(statistics.rfind("File:\tben.epd\tPOS:\t4\tHT size:\t1048576\n\r\ntime[s]:\t", 0), 0u);
+    EXPECT_NE(statistics.find("\nCorrect:\t4 / 4\nDepth:\t9\nMBM:\tYES\n"), std::string::npos);
+}
+
 }  // namespace
