@@ -1,14 +1,24 @@
 // "benchmark" end to end: the real engine searching the positions of ben.epd.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "board/position.h"
+#include "engine/legal_moves.h"
+#include "notation/setup.h"
+#include "search/search_plies.h"
 #include "support/engine_process.h"
+#include "testsuite/epd_runner.h"
 
 namespace {
 
 const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
+
+// The shipped suite, found from this source file: data/ beside tests/.
+const std::filesystem::path shippedBenEpd =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "ben.epd";
 
 TEST(Benchmark, AMissingOrEmptyFileCannotBeLoaded) {
     for (const bool present : {false, true}) {
@@ -38,6 +48,31 @@ TEST(Benchmark, SearchesEveryPositionOfBenEpdTwiceToDepthNine) {
     const std::string statistics = dir.readFile("ben.epd.!!!");
     EXPECT_EQ(statistics.rfind("File:\tben.epd\tPOS:\t4\tHT size:\t1048576\n\r\ntime[s]:\t", 0), 0u);
     EXPECT_NE(statistics.find("\nCorrect:\t4 / 4\nDepth:\t9\nMBM:\tYES\n"), std::string::npos);
+}
+
+TEST(ShippedBenEpd, HoldsThirtyPositionsEachWithALegalBestMove) {
+    ASSERT_TRUE(OpenEpdFile(shippedBenEpd.c_str())) << shippedBenEpd;
+    EXPECT_EQ(epdLineCount, 30u);
+    for (std::uint32_t i = 0, count = epdLineCount; i < count; ++i) {
+        plyCursor = searchPlies;
+        const std::string line = ReadEpdLine();
+        ASSERT_TRUE(SetupPosition(line.c_str(), false)) << line;
+        EXPECT_TRUE(isLegalMove(position.epdBestMove)) << line;
+    }
+    CloseEpdFile();
+}
+
+// The whole shipped benchmark takes minutes: run it by name with
+// --gtest_also_run_disabled_tests --gtest_filter='Benchmark.DISABLED_*'.
+TEST(Benchmark, DISABLED_TheShippedSuiteCompletes) {
+    EngineDirectory dir;
+    std::filesystem::copy_file(shippedBenEpd, dir.path() / "ben.epd");
+    const EngineRun run = dir.run("xboard\nbenchmark\nquit\n", 1800);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::size_t summary = run.output.find("\r\n file: ben.epd\tcorrect: ");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(run.output.size() - 7), " / 30\r\n");
+    std::printf("%s\n%s", run.output.substr(summary + 3).c_str(), dir.readFile("ben.epd.!!!").c_str());
 }
 
 }  // namespace
