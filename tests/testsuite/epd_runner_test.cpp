@@ -2,7 +2,6 @@
 // statistics file, with small suites searched to a low depth.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -92,34 +91,63 @@ TEST_F(EpdRunnerTest, AnIllegalLineEndsTheRunWithStatisticsOverThePositionsBefor
     EXPECT_NE(statistics.find("Correct:\t2 / 2\n"), std::string::npos);
 }
 
-TEST_F(EpdRunnerTest, TheStatisticsFileHoldsElevenLinesOfTotals) {
-    run(SolvedSuite, 3, false);
-    const std::regex layout(
-        "File:\t(.*)\tPOS:\t4\tHT size:\t1048576\n"
-        "\r\ntime\\[s\\]:\t\\d+\n"
-        "Nodes:\t([1-9]\\d*)\n"
-        "QNodes:\t\\d+\n"
-        "HProbes:\t([1-9]\\d*)\n"
-        "HHits:\t(\\d+)\t(\\S+)\n"
-        "HCuts:\t\\d+\t\\S+\n"
-        "HAB:\t\\d+\t\\S+\n"
-        "Correct:\t4 / 4\n"
-        "Depth:\t3\n"
-        "MBM:\tNO\n");
-    std::smatch fields;
-    ASSERT_TRUE(std::regex_match(statistics, fields, layout)) << statistics;
-    EXPECT_EQ(fields[1], name());
-    // The ratio is the stream's default form of the division.
-    std::ostringstream ratio;
-    ratio << std::stod(fields[4]) / std::stod(fields[3]);
-    EXPECT_EQ(fields[5], ratio.str());
+// Walks a text that must follow a layout of fixed pieces and numbers.
+struct LayoutReader {
+    const std::string& text;
+    std::size_t at = 0;
+    bool ok = true;
 
-    // A second run counts from zero and overwrites the file.
-    const unsigned long long firstNodes = std::stoull(fields[2].str());
-    run(SolvedSuite, 3, false);
-    std::smatch again;
-    ASSERT_TRUE(std::regex_match(statistics, again, layout)) << statistics;
-    EXPECT_LT(std::stoull(again[2].str()), 2 * firstNodes);
+    void fixed(const std::string& piece) {
+        ok = ok && text.compare(at, piece.size(), piece) == 0;
+        if (ok) at += piece.size();
+    }
+    // Up to the next tab or line end.
+    std::string field() {
+        const std::size_t end = text.find_first_of("\t\n", at);
+        ok = ok && end != std::string::npos && end > at;
+        if (!ok) return "";
+        const std::string value = text.substr(at, end - at);
+        at = end;
+        return value;
+    }
+    unsigned long long number() {
+        const std::string value = field();
+        ok = ok && value.find_first_not_of("0123456789") == std::string::npos;
+        return ok ? std::stoull(value) : 0;
+    }
+};
+
+TEST_F(EpdRunnerTest, TheStatisticsFileHoldsElevenLinesOfTotals) {
+    unsigned long long firstNodes = 0;
+    for (int runs = 1; runs <= 2; ++runs) {
+        run(SolvedSuite, 3, false);
+        LayoutReader file{statistics};
+        file.fixed("File:\t" + name() + "\tPOS:\t4\tHT size:\t1048576\n");
+        file.fixed("\r\ntime[s]:\t");
+        file.number();
+        file.fixed("\nNodes:\t");
+        const unsigned long long nodes = file.number();
+        file.fixed("\nQNodes:\t");
+        file.number();
+        file.fixed("\nHProbes:\t");
+        const unsigned long long probes = file.number();
+        for (int i = 0; i < 3; ++i) {
+            file.fixed(i == 0 ? "\nHHits:\t" : i == 1 ? "\nHCuts:\t" : "\nHAB:\t");
+            const unsigned long long count = file.number();
+            file.fixed("\t");
+            // The stream's default form of the division.
+            std::ostringstream ratio;
+            ratio << double(count) / double(probes);
+            EXPECT_EQ(file.field(), ratio.str()) << i;
+        }
+        file.fixed("\nCorrect:\t4 / 4\nDepth:\t3\nMBM:\tNO\n");
+        ASSERT_TRUE(file.ok && file.at == statistics.size()) << statistics;
+        EXPECT_GT(nodes, 0u);
+        EXPECT_GT(probes, 0u);
+        // The second run counts from zero and overwrites the file.
+        if (runs == 1) firstNodes = nodes;
+        else EXPECT_LT(nodes, 2 * firstNodes);
+    }
 }
 
 }  // namespace
