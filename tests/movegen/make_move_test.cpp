@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/attack_tables.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "movegen/generators.h"
@@ -59,52 +60,10 @@ std::string differences(const LiveState& a, const LiveState& b) {
     return names;
 }
 
-// The real square of a king, also while it stands on a castling marker.
-int realKingSquare(Colour c) {
-    constexpr Square markerSquares[4] = {C1, G1, C8, G8};  // markers 64..67
-    const int square = position.kingSquare[c];
-    return square < 64 ? square : markerSquares[square - 64];
-}
-
-// The keys of the live position from its men and en-passant square alone.
-void keysFromScratch(HashKey& hashKey, HashKey& pawnKey) {
-    hashKey = pawnKey = 0;
-    for (int s = 0; s < 64; ++s) {
-        const PieceCode man = position.board[s];
-        if (man == Empty) continue;
-        hashKey ^= zobristKeys[man][s];
-        if (man <= BlackPawn) pawnKey ^= zobristKeys[man][s];
-    }
-    hashKey ^= zobristKeys[WhiteKing][realKingSquare(White)];
-    hashKey ^= zobristKeys[BlackKing][realKingSquare(Black)];
-    if (position.epSquare != 0) {
-        hashKey ^= zobristKeys[Empty][position.epSquare];
-        pawnKey ^= zobristKeys[Empty][position.epSquare];
-    }
-}
-
 // The sets, board, occupancies and material must agree with each other after every move.
 void expectConsistentPosition() {
-    Bitboard men[2] = {0, 0};
-    int material = 0;
-    for (int s = 0; s < 64; ++s) {
-        const PieceCode man = position.board[s];
-        for (int code = 1; code <= 10; ++code)
-            ASSERT_EQ((position.pieceSet[code] & bitOf(s)) != 0, man == code) << "square " << s;
-        if (man != Empty) {
-            men[colourOf(man)] |= bitOf(s);
-            material += materialValue[man];
-        }
-    }
-    men[White] |= bitOf(realKingSquare(White));
-    men[Black] |= bitOf(realKingSquare(Black));
-    EXPECT_EQ(position.colourSet[White], men[White]);
-    EXPECT_EQ(position.colourSet[Black], men[Black]);
-    EXPECT_EQ(position.occupied, men[White] | men[Black]);
-    EXPECT_EQ(position.occupiedR90, rotateR90(position.occupied));
-    EXPECT_EQ(position.occupiedA1H8, rotateA1H8(position.occupied));
-    EXPECT_EQ(position.occupiedA8H1, rotateA8H1(position.occupied));
-    EXPECT_EQ(position.material, material);
+    const char* problem = findInconsistency();
+    EXPECT_TRUE(problem == nullptr) << problem;
 }
 
 // The keys of the castling rights set in before and gone in after.
@@ -327,7 +286,7 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                     const HashKey rightKeys =
                         removedRightKeys[depth] ^ keysOfRemovedRights(castlingBefore, position.castling);
                     HashKey hashKey, pawnKey;
-                    keysFromScratch(hashKey, pawnKey);
+                    keysFromBoard(hashKey, pawnKey, true);
                     const HashKey setupEpKey = setupEp ? zobristKeys[Empty][setupEp] : 0;
                     EXPECT_EQ(position.hashKey, hashKey ^ rightKeys ^ setupEpKey) << fen << " move " << move;
                     EXPECT_EQ(position.pawnKey, pawnKey ^ setupEpKey) << fen << " move " << move;

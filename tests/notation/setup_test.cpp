@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/attack_tables.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "engine/log.h"
@@ -16,51 +17,16 @@
 
 namespace {
 
-struct Keys {
-    HashKey hash;
-    HashKey pawn;
-};
-
-// Both keys recomputed from the men on the board: setup hashes neither the castling rights
-// nor the en-passant square.
-Keys recomputeKeys() {
-    Keys keys{0, 0};
-    for (int s = 0; s < 64; ++s) {
-        const PieceCode code = position.board[s];
-        if (code == Empty) continue;
-        keys.hash ^= zobristKeys[code][s];
-        if (code == WhitePawn || code == BlackPawn) keys.pawn ^= zobristKeys[code][s];
-    }
-    keys.hash ^= zobristKeys[WhiteKing][position.kingSquare[White]];
-    keys.hash ^= zobristKeys[BlackKing][position.kingSquare[Black]];
-    return keys;
-}
-
-// Every derived field must agree with the board, and the game copies with the live fields.
+// Every derived field must agree with the board, the keys must be exactly those of the men
+// (setup hashes neither the castling rights nor the en-passant square), and the game copies
+// must equal the live fields.
 void expectConsistent() {
-    Bitboard men[2] = {0, 0};
-    int material = 0;
-    for (int s = 0; s < 64; ++s) {
-        const PieceCode code = position.board[s];
-        for (PieceCode c = WhitePawn; c <= BlackQueen; ++c)
-            EXPECT_EQ((position.pieceSet[c] & bitOf(s)) != 0, code == c) << "square " << s;
-        if (code == Empty) continue;
-        men[colourOf(code)] |= bitOf(s);
-        material += materialValue[code];
-    }
-    men[White] |= bitOf(position.kingSquare[White]);
-    men[Black] |= bitOf(position.kingSquare[Black]);
-    EXPECT_EQ(position.colourSet[White], men[White]);
-    EXPECT_EQ(position.colourSet[Black], men[Black]);
-    EXPECT_EQ(position.occupied, men[White] | men[Black]);
-    EXPECT_EQ(position.occupiedR90, rotateR90(position.occupied));
-    EXPECT_EQ(position.occupiedA1H8, rotateA1H8(position.occupied));
-    EXPECT_EQ(position.occupiedA8H1, rotateA8H1(position.occupied));
-    EXPECT_EQ(position.material, material);
-
-    const Keys keys = recomputeKeys();
-    EXPECT_EQ(position.hashKey, keys.hash);
-    EXPECT_EQ(position.pawnKey, keys.pawn);
+    const char* problem = findInconsistency();
+    EXPECT_TRUE(problem == nullptr) << problem;
+    HashKey hashKey, pawnKey;
+    keysFromBoard(hashKey, pawnKey, false);
+    EXPECT_EQ(position.hashKey, hashKey);
+    EXPECT_EQ(position.pawnKey, pawnKey);
     EXPECT_EQ(plyStack[0].key, position.hashKey);
     EXPECT_EQ(plyStack[0].fifty, 0);
     EXPECT_EQ(currentPly, plyStack);
