@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft clean
+.PHONY: all build run test perft bench clean
 
 all: build
 
@@ -32,6 +32,12 @@ perft: build
 	cd $(BUILD_DIR) && ./drogun-perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 6
 	cd $(BUILD_DIR) && ./drogun-perft \
 		"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 5
+
+# The search benchmark: iterative deepening to depth 8 (or DEPTH=n) on the positions of
+# data/bench.epd, single-threaded. Its signature, the total node count, changes only when the
+# search's behaviour does. It runs in the build directory, where the search leaves its log.
+bench: build
+	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
 
 clean:
 	rm -rf $(BUILD_DIR) run

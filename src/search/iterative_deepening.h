@@ -1,4 +1,35 @@
 // One whole search of the live position, iteration by iteration.
 #pragma once
 
-void iterativeDeepening();
+#include <cstdint>
+
+#include "board/types.h"
+
+// The window of a search that knows nothing yet, and the aspiration half-width around the
+// previous iteration's score.
+inline constexpr int FullWindowAlpha = -8100;
+inline constexpr int FullWindowBeta = 8099;
+inline constexpr int AspirationHalfWidth = 30;
+// Depth 1 is never searched on its own.
+inline constexpr std::uint32_t FirstIteration = 2;
+
+// The first iteration and its window.
+struct SearchStart {
+    std::uint32_t depth;
+    int alpha;
+    int beta;
+};
+
+// What the table's entry for the root, if any, says about where to start: an exact score of
+// depth 2 or more starts one iteration deeper within the aspiration window around it, a bound
+// narrows the full window, and a stored move that would repeat the position a third time
+// starts afresh within (0, 30). Sets rootBestMove and rootBestScore to the entry's move and score.
+SearchStart startFromTable();
+
+// Searches the live position from depth 2 (or deeper, from the table's root entry) up to
+// maxDepth, until a mate within the nominal depth, the end of the thinking time (engineState 0
+// at the end of an iteration) or abortSearch. Returns the move to play: the table's move for the
+// root when the table holds it, otherwise the first entry of the root list (rootBestMove, with
+// its score in rootBestScore), which may be MatedMarker, StalemateMarker or NoMove. Logs every
+// completed iteration with its principal variation.
+Move iterativeDeepening();

@@ -1,5 +1,152 @@
-// The root of the search.
+// The root search: the alpha-beta node at distance 0, with its list kept across iterations.
 #include "search/root_search.h"
 
-Move rootBestMove;
-std::int16_t rootBestScore;
+#include <utility>
+
+#include "board/attack_tables.h"
+#include "board/check.h"
+#include "board/position.h"
+#include "movegen/generators.h"
+#include "movegen/make_move.h"
+#include "search/alpha_beta.h"
+#include "search/draw.h"
+#include "search/scores.h"
+#include "search/search_control.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr Bitboard FileA = 0x8080808080808080ULL;
+constexpr Bitboard FileH = 0x0101010101010101ULL;
+
+// Squares a pawn of the colour on the square attacks; the file masks stop wrapping round.
+inline Bitboard pawnAttacksFrom(Colour colour, int s) {
+    const Bitboard b = bitOf(s);
+    if (colour == White) return ((b & ~FileA) << 9) | ((b & ~FileH) << 7);
+    return ((b & ~FileA) >> 7) | ((b & ~FileH) >> 9);
+}
+
+// Whether any man of the opponent attacks a square of the side's king (all three squares of a
+// castling marker).
+bool kingAttacked(Colour side) {
+    const Colour them = side ^ 1;
+    const Bitboard pawns = position.pieceSet[BlackPawn - them];
+    const Bitboard knights = position.pieceSet[BlackKnight - them];
+    const Bitboard queens = position.pieceSet[BlackQueen - them];
+    const Bitboard diagonal = position.pieceSet[BlackBishop - them] | queens;
+    const Bitboard straight = position.pieceSet[BlackRook - them] | queens;
+    const Bitboard king = squareMask[position.kingSquare[them]];
+    for (Bitboard squares = squareMask[position.kingSquare[side]]; squares; squares &= squares - 1) {
+        // A man of ours on the square would attack exactly the squares the attackers stand on.
+        const Square s = firstSquare(squares);
+        if ((pawnAttacksFrom(side, s) & pawns) || (knightAttacks[s] & knights) ||
+            (kingAttacks[s] & king) || (bishopAttacksFrom(s) & diagonal) ||
+            (rookAttacksFrom(s) & straight))
+            return true;
+    }
+    return false;
+}
+
+// Whether the side to move at the root, which has no legal move, is in check. Below a root
+// reached by a move that move tells; a root just set up has none, so its king is examined.
+bool rootInCheck(SearchPly& root) {
+    if (currentPly == plyStack) return kingAttacked(sideToMove);
+    return findChecks(root.checkInfo, currentPly[-1].move) != NoCheck;
+}
+
+}  // namespace
+
+std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
+    // 1. A root that occurred before is a draw: the opponent can repeat it. Nothing is stored,
+    //    so the table keeps the move found for it earlier.
+    ++searchCounters.nodeCount;
+    if (isDraw(1)) return 0;
+
+    // 2. A stored result of this depth ends the call and leaves the root list as it is.
+    const auto depth = std::int16_t(iterationDepth);
+    const ProbeResult probe = ttProbe(depth, alpha, beta);
+    if (probe.endsNode) return probe.score;
+
+    // 3. The first call of a search builds the root list at the bottom of the move stack.
+    SearchPly& root = searchPlies[0];
+    if (root.listStart == nullptr) {
+        rootBestMove = NoMove;
+        ScoredMove* const end = moveGenerators[2 * AllMoves + sideToMove](moveStack, nullptr);
+        if (end == nullptr) {
+            // The side to move can take the king: there is no position to search. The
+            // generator has written over entry 0, which is the result.
+            rootBestMove = NoMove;
+            rootBestScore = KingCaptureScore;
+            return KingCaptureScore;
+        }
+        root.listStart = moveStack;
+        root.listEnd = end;
+        writeSnapshot(root);
+    }
+
+    // 4. Killers are promoted only together with a hash move.
+    if (probe.hashMove != NoMove) rescoreSearchList(root, probe.hashMove);
+
+    // 5. As in the alpha-beta node; the best entry is remembered so that it can go to the front.
+    std::int16_t best = -KingCaptureScore;
+    ScoredMove* bestEntry = nullptr;
+    Move bestMove = NoMove;
+    std::uint32_t bound = BoundUpper;
+    bool historyOrder = false;
+    const int childDepth = int(iterationDepth) - 1;
+    for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
+        pickNextMove(root, historyOrder);
+        const Move move = root.listCursor->move;
+        makeMove(move);
+        ++plyCursor;
+        plyCursor->listStart = nullptr;
+        std::int16_t v;
+        if (bound == BoundUpper) {
+            v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-beta), std::int16_t(-alpha)));
+        } else {
+            v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-alpha - 1), std::int16_t(-alpha)));
+            if (v > alpha && v < beta)
+                v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-beta), std::int16_t(-alpha)));
+        }
+        --plyCursor;
+        unmakeMove(move);
+        // The list keeps the order of the previous call, so entry 0 holds the move searched first.
+        if (abortSearch.load(std::memory_order_relaxed)) return best;
+        root.listCursor->score = v;
+
+        if (v > best) {
+            best = v;
+            bestEntry = root.listCursor;
+            bestMove = move;
+            if (v > alpha) {
+                if (v >= beta) {
+                    recordSearchCutoff(root, move, iterationDepth);
+                    ttStore(std::uint8_t(depth), BoundLower, v, move);
+                    std::swap(*bestEntry, moveStack[0]);
+                    return v;
+                }
+                alpha = v;
+                bound = BoundExact;
+            }
+        }
+    }
+
+    // 6. The best entry goes to the front, where it is the search's result.
+    if (best > -KingCaptureScore) {
+        ttStore(std::uint8_t(depth), bound, best, bestMove);
+        std::swap(*bestEntry, moveStack[0]);
+        return best;
+    }
+
+    // 7. No legal move. The marker in entry 0 is the result; the list is emptied so that a
+    //    later iteration never takes the marker for a move to play.
+    root.listEnd = root.listStart;
+    if (rootInCheck(root)) {
+        moveStack[0] = {std::int16_t(-MateBase), MatedMarker};
+        ttStore(std::uint8_t(depth), BoundExact, std::int16_t(-MateBase), MatedMarker);
+        return std::int16_t(-MateBase);
+    }
+    moveStack[0] = {0, StalemateMarker};
+    ttStore(std::uint8_t(depth), BoundExact, 0, StalemateMarker);
+    return 0;
+}

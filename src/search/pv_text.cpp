@@ -1,0 +1,52 @@
+// The principal variation read from the transposition table.
+#include "search/pv_text.h"
+
+#include "movegen/make_move.h"
+#include "notation/move_text.h"
+#include "search/search_plies.h"
+#include "search/transposition.h"
+
+char pvText[PvTextSize];
+
+namespace {
+
+char* append(char* out, const char* text) {
+    while (*text) *out++ = *text++;
+    *out = '\0';
+    return out;
+}
+
+}  // namespace
+
+void PvText(char* buffer, int plies) {
+    *buffer = '\0';
+    if (plies <= 0) return;
+
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr) {
+        append(buffer, "NOE ");
+        return;
+    }
+    const Move move = entryMove(*entry);
+    if (move == MatedMarker) {
+        append(buffer, "# ");
+        return;
+    }
+    if (move == StalemateMarker) {
+        append(buffer, "1/2 - 1/2 (stalemate)");
+        return;
+    }
+    // A quiescence node that kept its stand-pat score stores no move: the line ends here.
+    if (move == NoMove) return;
+    // Each move played needs a record above this one for the next position.
+    if (plyCursor >= searchPlies + SearchPlyCount - 1) return;
+
+    char* out = MoveToText(buffer, move);
+    out = append(out, " ");
+    writeSnapshot(*plyCursor);
+    makeMove(move);
+    ++plyCursor;
+    PvText(out, plies - 1);
+    --plyCursor;
+    unmakeMove(move);
+}

@@ -1,0 +1,15 @@
+// The principal variation as the transposition table holds it, for the search's log.
+#pragma once
+
+// 63 plies of at most six characters ("e7e8q "), or 62 of them and the stalemate ending, and
+// the closing NUL.
+inline constexpr int PvTextSize = 400;
+
+// Holds the text of the last completed iteration.
+extern char pvText[PvTextSize];
+
+// Writes into buffer (PvTextSize bytes for 63 plies) the table's moves for the current position
+// and its successors, at most `plies` of them, each followed by a blank. The line ends early
+// with "NOE " where it leaves the table, "# " at a mated position and "1/2 - 1/2 (stalemate)"
+// at a stalemate. The moves are played on the live position and taken back.
+void PvText(char* buffer, int plies);

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/iterative_deepening.h"
+#include "search/pv_text.h"
+#include "search/root_search.h"
+#include "search/scores.h"
+#include "search_fixture.h"
+
+namespace {
+
+class IterativeDeepeningTest : public SearchFixture {
+protected:
+    // The depths of the iterations the log reports as completed.
+    std::vector<int> completedDepths() const {
+        std::vector<int> depths;
+        for (const std::string& line : logLines())
+            if (line.rfind("-E:N= ", 0) == 0) depths.push_back(std::stoi(line.substr(line.find('\t') + 1)));
+        return depths;
+    }
+
+    static std::string pvOf(int plies) {
+        char text[PvTextSize];
+        std::memset(text, 'x', sizeof text);
+        PvText(text, plies);
+        return text;
+    }
+};
+
+struct MateCase {
+    const char* fen;
+    const char* move;
+    int score;
+    int depth;  // the iteration that finds it and ends the search
+};
+
+TEST_F(IterativeDeepeningTest, MatesAreFoundWithTheirDistanceAndEndTheSearch) {
+    const MateCase cases[] = {
+        {"k7/7R/8/8/8/8/8/5KR1 w - -", "g1g8", MateBase - 1, 2},
+        {"8/k7/7R/8/8/8/8/5KR1 w - -", "g1g7", MateBase - 3, 3},
+        {"8/8/k7/7R/8/8/8/5KR1 w - -", "g1g6", MateBase - 5, 5},
+    };
+    for (const MateCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        log.str("");
+        setUpFen(c.fen);
+        maxDepth = 9;
+        EXPECT_EQ(textOf(iterativeDeepening()), c.move);
+        EXPECT_EQ(rootBestScore, c.score);
+        EXPECT_TRUE(logHas("--- MATE: " + std::to_string(c.score)));
+        ASSERT_FALSE(completedDepths().empty());
+        EXPECT_EQ(completedDepths().front(), 2);  // never depth 1
+        EXPECT_EQ(completedDepths().back(), c.depth);
+    }
+}
+
+TEST_F(IterativeDeepeningTest, TheLogOfASearchLineByLine) {
+    setUpFen("k7/7R/8/8/8/8/8/5KR1 w - -");
+    iterativeDeepening();
+    const std::string nodes = std::to_string(searchCounters.nodeCount);
+    const std::vector<std::string> expected = {
+        "-FEN:\tk7/7R/8/8/8/8/8/5KR1 w - -",
+        "-E:N= " + nodes + "\t2:\t8099\tg1g8 # ",
+        "--- MATE: 8099",
+        "-E:NF= " + nodes,
+        "-***HT: 8099",
+    };
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(IterativeDeepeningTest, AStalemateAtTheRootSearchesOnAndShowsItInTheLine) {
+    setUpFen("k7/2Q5/1K6/8/8/8/8/8 b - -");
+    maxDepth = 3;
+    EXPECT_EQ(iterativeDeepening(), StalemateMarker);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "-E:N= " + std::to_string(searchCounters.nodeCount) +
+                            "\t3:\t0\t1/2 - 1/2 (stalemate)");
+    EXPECT_EQ(lines[4], "-***HT: 0");
+}
+
+TEST_F(IterativeDeepeningTest, ThinkingTimeOverEndsTheSearchAfterTheIteration) {
+    setUpFen(initialFen);
+    engineState = Stopped;
+    iterativeDeepening();
+    EXPECT_EQ(completedDepths(), std::vector<int>{2});
+    EXPECT_TRUE(logHas("-E: Ended ply after extra time"));
+}
+
+struct StartCase {
+    const char* name;
+    int depth;
+    std::uint32_t bound;
+    int score;
+    SearchStart start;
+};
+
+TEST_F(IterativeDeepeningTest, TheTablesRootEntryChoosesTheFirstIterationAndWindow) {
+    const StartCase cases[] = {
+        {"exact", 7, BoundExact, 40, {8, 10, 70}},
+        {"exact but shallow", 1, BoundExact, 40, {2, -8100, 8099}},
+        {"lower bound", 3, BoundLower, 50, {2, 50, 8099}},
+        {"lower bound of a mate", 3, BoundLower, -8100, {2, -8100, 8099}},
+        {"upper bound", 3, BoundUpper, -20, {2, -8100, -20}},
+        {"upper bound of a mate", 3, BoundUpper, 8099, {2, -8100, 8099}},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFen(initialFen);
+        const Move stored = moveOf("g1f3");
+        ttStore(std::uint8_t(c.depth), c.bound, std::int16_t(c.score), stored);
+        rootBestMove = NoMove;
+        const SearchStart start = startFromTable();
+        EXPECT_EQ(start.depth, c.start.depth);
+        EXPECT_EQ(start.alpha, c.start.alpha);
+        EXPECT_EQ(start.beta, c.start.beta);
+        EXPECT_EQ(rootBestMove, stored);
+        EXPECT_EQ(rootBestScore, c.score);
+    }
+
+    setUpFen(initialFen);
+    const SearchStart empty = startFromTable();
+    EXPECT_EQ(empty.depth, 2u);
+    EXPECT_EQ(empty.alpha, -8100);
+    EXPECT_EQ(empty.beta, 8099);
+}
+
+TEST_F(IterativeDeepeningTest, AStoredMoveThatRepeatsAThirdTimeRestartsNearTheDraw) {
+    setUpFen(initialFen);
+    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"})
+        playGameMove(move);
+    ttStore(6, BoundExact, 200, moveOf("f6g8"));  // the initial position a third time
+    const SearchStart start = startFromTable();
+    EXPECT_EQ(start.depth, 2u);
+    EXPECT_EQ(start.alpha, 0);
+    EXPECT_EQ(start.beta, 30);
+}
+
+TEST_F(IterativeDeepeningTest, AnExactRootEntryOfDepthSevenStartsAtDepthEight) {
+    setUpFen("8/8/4k3/8/2R1P3/4K3/r7/8 w - -");
+    ttStore(7, BoundExact, 40, moveOf("c4c5"));
+    maxDepth = 8;
+    iterativeDeepening();
+    EXPECT_EQ(completedDepths(), std::vector<int>{8});
+}
+
+TEST_F(IterativeDeepeningTest, ARootRepeatedInTheGamePlaysTheTablesMove) {
+    setUpFen(initialFen);
+    ttStore(2, BoundExact, 15, moveOf("e2e4"));
+    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) playGameMove(move);
+    maxDepth = 5;
+    EXPECT_EQ(textOf(iterativeDeepening()), "e2e4");
+    EXPECT_EQ(rootBestScore, 15);
+    EXPECT_EQ(completedDepths(), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(searchCounters.nodeCount, 3u);  // one draw test per iteration, nothing else
+    EXPECT_EQ(searchCounters.qnodeCount, 0u);
+    EXPECT_TRUE(logHas("-E:N= 1\t3:\t0\te2e4 NOE "));
+}
+
+TEST_F(IterativeDeepeningTest, AnAbortBeforeAnyResultFallsBackOnTheRootList) {
+    setUpFen(initialFen);
+    abortSearch = 1;
+    const Move move = iterativeDeepening();
+    EXPECT_NE(move, NoMove);
+    EXPECT_EQ(move, rootBestMove);
+    EXPECT_TRUE(completedDepths().empty());
+    EXPECT_EQ(logLines().back(), std::string(117, '*'));
+}
+
+TEST_F(IterativeDeepeningTest, AnAbortReturnsTheTablesMoveAndSaysWhenTheListDisagrees) {
+    // The stored move is not among the generated ones, so the aborted root list has another
+    // move in front.
+    setUpFen(initialFen);
+    const Move foreign = makeMoveCode(40, 32);  // a3a4: no man on a3
+    ttStore(1, BoundExact, 12, foreign);
+    abortSearch = 1;
+    EXPECT_EQ(iterativeDeepening(), foreign);
+    EXPECT_EQ(rootBestScore, 12);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "-E:NF= " + std::to_string(searchCounters.nodeCount));
+    EXPECT_EQ(lines[2], "-E: DIFFERENT MOVE");
+    EXPECT_EQ(lines[3], "-***HT: 12");
+}
+
+TEST_F(IterativeDeepeningTest, AnAbortMidSearchUnwindsAndPlaysTheTablesMove) {
+    setUpFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    const HashKey key = position.hashKey;
+    Move move = NoMove;
+    std::thread search([&move] { move = iterativeDeepening(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    abortSearch = 1;
+    search.join();
+
+    EXPECT_EQ(plyCursor, searchPlies);
+    EXPECT_EQ(currentPly, plyStack);
+    EXPECT_EQ(position.hashKey, key);
+    const HashEntry* entry = ttLookup();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(move, entryMove(*entry));
+    EXPECT_EQ(logLines().back(), "-***HT: " + std::to_string(entryScore(*entry)));
+}
+
+TEST_F(IterativeDeepeningTest, APlyCursorOffTheRootIsAFatalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setUpFen(initialFen);
+    EXPECT_EXIT(
+        {
+            plyCursor = searchPlies + 1;
+            iterativeDeepening();
+        },
+        ::testing::ExitedWithCode(1), "fatal internal error: .*ply cursor");
+}
+
+// Stores an entry with each move of the line for the position it is played from, and one with
+// `last` at the end of the line when asked, then returns to the start of the line.
+void storeLine(const std::vector<const char*>& moves, bool storeLast, Move last) {
+    std::vector<Move> played;
+    for (const char* text : moves) {
+        const Move move = ParseMove(text);
+        ttStore(10, BoundExact, 0, move);
+        writeSnapshot(*plyCursor);
+        makeMove(move);
+        ++plyCursor;
+        played.push_back(move);
+    }
+    if (storeLast) ttStore(10, BoundExact, 0, last);
+    while (!played.empty()) {
+        --plyCursor;
+        unmakeMove(played.back());
+        played.pop_back();
+    }
+}
+
+struct PvCase {
+    const char* fen;
+    std::vector<const char*> line;
+    bool storeEnd;
+    Move end;  // stored after the line when storeEnd is set
+    int plies;
+    const char* text;
+};
+
+TEST_F(IterativeDeepeningTest, PvTextFollowsTheTableAndRestoresThePosition) {
+    const PvCase cases[] = {
+        {initialFen, {}, false, NoMove, 0, ""},
+        {initialFen, {}, false, NoMove, 3, "NOE "},
+        {initialFen, {"e2e4"}, false, NoMove, 3, "e2e4 NOE "},
+        // Round in a circle: the number of plies ends the text.
+        {initialFen, {"g1f3", "g8f6", "f3g1", "f6g8"}, false, NoMove, 5,
+         "g1f3 g8f6 f3g1 f6g8 g1f3 "},
+        {"k7/8/1K6/8/8/8/8/2Q5 w - -", {"c1c7"}, true, StalemateMarker, 4,
+         "c1c7 1/2 - 1/2 (stalemate)"},
+        {"k7/7R/8/8/8/8/8/5KR1 w - -", {"g1g8"}, true, MatedMarker, 4, "g1g8 # "},
+        // A quiescence result that kept its stand-pat score has no move: the line ends.
+        {"k7/7R/8/8/8/8/8/5KR1 w - -", {"h7h6"}, true, NoMove, 4, "h7h6 "},
+    };
+    for (const PvCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        setUpFen(c.fen);
+        storeLine(c.line, c.storeEnd, c.end);
+        const HashKey key = position.hashKey;
+        EXPECT_EQ(pvOf(c.plies), c.text);
+        EXPECT_EQ(position.hashKey, key);
+        EXPECT_EQ(currentPly, plyStack);
+        EXPECT_EQ(plyCursor, searchPlies);
+    }
+}
+
+}  // namespace

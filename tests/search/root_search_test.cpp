@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "search/iterative_deepening.h"
+#include "search/root_search.h"
+#include "search/scores.h"
+#include "search_fixture.h"
+
+namespace {
+
+constexpr std::int16_t Low = -8100;
+constexpr std::int16_t High = 8099;
+
+class RootSearchTest : public SearchFixture {
+protected:
+    // A new root list at this depth, as every search begins.
+    static void beginSearch(std::uint32_t depth) {
+        iterationDepth = depth;
+        searchPlies[0].listStart = nullptr;
+    }
+};
+
+struct RootWithoutMoves {
+    const char* fen;
+    const char* gameMove;  // played before the search, or null for a root just set up
+    Move marker;
+    int score;
+};
+
+// A root just set up has no move below it, so its check is found on the board; below a game
+// move the move tells.
+TEST_F(RootSearchTest, ARootWithoutLegalMoveIsMatedOrStalemated) {
+    const RootWithoutMoves cases[] = {
+        {"k6R/7R/8/8/8/8/8/6K1 b - -", nullptr, MatedMarker, -MateBase},
+        {"k7/2Q5/1K6/8/8/8/8/8 b - -", nullptr, StalemateMarker, 0},
+        {"k7/7R/8/8/8/8/8/5KR1 w - -", "g1g8", MatedMarker, -MateBase},
+        {"k7/8/1K6/8/8/8/8/2Q5 w - -", "c1c7", StalemateMarker, 0},
+    };
+    for (const RootWithoutMoves& c : cases) {
+        SCOPED_TRACE(c.fen);
+        setUpFen(c.fen);
+        if (c.gameMove) playGameMove(c.gameMove);
+        // Several iterations: the marker in the list's first entry is never taken for a move.
+        maxDepth = 4;
+        EXPECT_EQ(iterativeDeepening(), c.marker);
+        EXPECT_EQ(rootBestMove, c.marker);
+        EXPECT_EQ(rootBestScore, c.score);
+        const HashEntry* entry = ttLookup();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entryMove(*entry), c.marker);
+        EXPECT_EQ(entryScore(*entry), c.score);
+        EXPECT_EQ(entryBound(*entry), BoundExact);
+        EXPECT_EQ(entryDepth(*entry), c.marker == MatedMarker ? 2 : 4);
+    }
+}
+
+TEST_F(RootSearchTest, AnObviouslyWinningCaptureIsChosenAtDepthTwo) {
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - -");
+    beginSearch(2);
+    const std::int16_t v = searchRoot(Low, High);
+    EXPECT_EQ(textOf(rootBestMove), "d2d5");
+    EXPECT_EQ(rootBestScore, v);
+    EXPECT_GT(v, 500);
+    const HashEntry* entry = ttLookup();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entryMove(*entry), rootBestMove);
+    EXPECT_EQ(entryBound(*entry), BoundExact);
+    EXPECT_EQ(entryDepth(*entry), 2);
+}
+
+TEST_F(RootSearchTest, AnExactEntryDeepEnoughEndsTheCallWithoutTouchingTheList) {
+    setUpFen(initialFen);
+    ttStore(5, BoundExact, 123, moveOf("e2e4"));
+    beginSearch(3);
+    moveStack[0] = {7, moveOf("d2d4")};
+    EXPECT_EQ(searchRoot(Low, High), 123);
+    EXPECT_EQ(searchPlies[0].listStart, nullptr);
+    EXPECT_EQ(moveStack[0].move, moveOf("d2d4"));
+    EXPECT_EQ(moveStack[0].score, 7);
+}
+
+TEST_F(RootSearchTest, ACutOffPutsTheCuttingMoveFirst) {
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - -");
+    // A poor hash move is searched first and stays below the window.
+    ttStore(1, BoundExact, 0, moveOf("d2d1"));
+    beginSearch(2);
+    const std::int16_t v = searchRoot(100, 150);
+    EXPECT_GE(v, 150);
+    EXPECT_EQ(textOf(rootBestMove), "d2d5");
+    const HashEntry* entry = ttLookup();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entryMove(*entry), moveOf("d2d5"));
+    EXPECT_EQ(entryBound(*entry), BoundLower);
+    EXPECT_EQ(entryDepth(*entry), 2);
+}
+
+TEST_F(RootSearchTest, TheNextCallSearchesThePreviousBestFirst) {
+    setUpFen("r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq -");
+    beginSearch(2);
+    searchRoot(Low, High);
+    const Move best = rootBestMove;
+    const ScoredMove* const end = searchPlies[0].listEnd;
+
+    // Aborted after its first move, the deeper call leaves that move in front and stores
+    // nothing, reusing the list.
+    iterationDepth = 3;
+    abortSearch = 1;
+    searchRoot(Low, High);
+    EXPECT_EQ(rootBestMove, best);
+    EXPECT_EQ(searchPlies[0].listEnd, end);
+    const HashEntry* entry = ttLookup();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entryDepth(*entry), 2);
+}
+
+TEST_F(RootSearchTest, ARepeatedRootIsADrawBeforeAnything) {
+    setUpFen(initialFen);
+    playGameMove("g1f3");
+    playGameMove("g8f6");
+    playGameMove("f3g1");
+    playGameMove("f6g8");
+    ttStore(5, BoundExact, 40, moveOf("e2e4"));
+    beginSearch(2);
+    EXPECT_EQ(searchRoot(Low, High), 0);
+    EXPECT_EQ(searchPlies[0].listStart, nullptr);
+    EXPECT_EQ(searchCounters.hashProbes, 0u);
+    EXPECT_EQ(searchCounters.nodeCount, 1u);
+}
+
+}  // namespace
