@@ -167,6 +167,7 @@ TEST(XboardSession, TestThinksFromTheInitialPositionWithoutLimit) {
     // The end of a game it is not: nothing but the book's complaint reached the GUI.
     while (const std::optional<std::string> line = engine.readLine(0))
         EXPECT_EQ(*line, "tellusererror BOOK ERROR!");
+    EXPECT_EQ(engine.errors(), "");
 }
 
 // One game between two engine processes as xboard runs it between two machines. Ends at a
