@@ -186,9 +186,8 @@ bool Handshake() {
     std::istream& input = *commandInput;
     lastMoveFromBook = false;
     engineState = WaitingMove;
-    // Every protocol line must reach the GUI at once.
-    // Input stays buffered: the GUI often writes several lines at once, and the loop reads
-    // them in order with blocking reads.
+    // Every protocol line must reach the GUI at once. Input stays buffered: a GUI often
+    // writes several lines at once, and the loop takes them in order with blocking reads.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::fflush(nullptr);
 

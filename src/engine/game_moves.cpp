@@ -131,6 +131,11 @@ bool CommitGameMove(Move move) {
 }
 
 void PlayEngineMove() {
+    if (!positionIsPlayable()) {
+        logLine("-M: no position to play in");
+        engineState = WaitingMove;
+        return;
+    }
     if (const Move move = bookMove(); move != NoMove) {
         playBookMove(move);
         return;

@@ -16,6 +16,7 @@ ScoredMove* generateAllMoves(ScoredMove* list) {
 // returns false.
 template <typename Wanted, typename Take>
 void forEachLegal(Wanted wanted, Take take) {
+    if (!positionIsPlayable()) return;
     SearchPly& root = searchPlies[0];
     ScoredMove* const end = generateAllMoves(moveStack);
     // The side to move could take the opponent's king: the position itself is illegal.
@@ -47,6 +48,10 @@ Move firstLegal(Move only) {
 
 }  // namespace
 
+bool positionIsPlayable() {
+    return position.kingSquare[White] < SquareCount && position.kingSquare[Black] < SquareCount;
+}
+
 bool isLegalMove(Move move) { return move != NoMove && firstLegal(move) == move; }
 
 int legalMoves(Move* moves) {
@@ -62,6 +67,7 @@ int legalMoves(Move* moves) {
 Move firstLegalMove() { return firstLegal(NoMove); }
 
 bool sideToMoveInCheck() {
+    if (!positionIsPlayable()) return false;
     // Ask the opponent's generator whether it could take our king. It would confirm a castling
     // of ours that is pending, so the position is put back whole.
     const Position saved = position;

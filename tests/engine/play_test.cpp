@@ -88,6 +88,16 @@ TEST(Play, AnIllegalMoveIsRefusedAndChangesNothing) {
     EXPECT_NE(run.log.find("-M: Illegal move: e2e5\n"), std::string::npos);
 }
 
+// A setup that failed leaves no kings to play with: nothing is searched or played until the
+// next good setup.
+TEST(Play, NothingIsPlayedInARejectedPosition) {
+    EngineDirectory dir;
+    const EngineRun run = runChecked(dir, "xboard\nsetboard 8/8/8/8/8/8/8/8 w - -\ngo\ne2e4\nnew\ngo\nquit\n");
+    const std::string text = said(run);
+    EXPECT_EQ(text.find("Illegal move: e2e4\nmove "), 0u) << text;
+    EXPECT_TRUE(legalLine(StartFen, {}, onlyMove(text))) << text;
+}
+
 struct EndCase {
     const char* name;
     const char* fen;

@@ -2,8 +2,10 @@
 // move the engine prints checked by a referee game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <random>
 #include <string>
 
@@ -144,6 +146,28 @@ TEST(XboardSession, OneProcessPlaysWhiteBlackAndSetUpGamesInTurn) {
     endGame(engine);
 
     quit(engine);
+}
+
+// "test" thinks from the initial position as if its clock held weeks: the search goes on and
+// on, its iterations reaching the log, until the process is ended.
+TEST(XboardSession, TestThinksFromTheInitialPositionWithoutLimit) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    startEngine(engine);
+    engine.send("force\ne2e4\ntest\n");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ReplyTimeout);
+    std::string log;
+    while (log.find("-E:N= ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = dir.readFile("Drogun.log");
+    }
+    EXPECT_NE(log.find("-FEN:\trnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("-E:N= "), std::string::npos) << log;
+    // The end of a game it is not: nothing but the book's complaint reached the GUI.
+    while (const std::optional<std::string> line = engine.readLine(0))
+        EXPECT_EQ(*line, "tellusererror BOOK ERROR!");
+    EXPECT_EQ(engine.errors(), "");
 }
 
 // One game between two engine processes as xboard runs it between two machines. Ends at a
