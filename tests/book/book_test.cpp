@@ -1,8 +1,6 @@
 // Loading book files into the transposition table.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <set>
