@@ -118,3 +118,13 @@ inline Bitboard bishopAttacksFrom(int s) {
     return diagA1H8AttacksFrom(s) | diagA8H1AttacksFrom(s);
 }
 inline Bitboard queenAttacksFrom(int s) { return rookAttacksFrom(s) | bishopAttacksFrom(s); }
+
+// Squares a pawn of the colour on the square attacks; the file masks keep a pawn on the a- or
+// h-file from wrapping round the board edge.
+inline Bitboard pawnAttacksFrom(Colour colour, int s) {
+    constexpr Bitboard FileA = 0x8080808080808080ULL;
+    constexpr Bitboard FileH = 0x0101010101010101ULL;
+    const Bitboard b = bitOf(s);
+    if (colour == White) return ((b & ~FileA) << 9) | ((b & ~FileH) << 7);
+    return ((b & ~FileA) >> 7) | ((b & ~FileH) >> 9);
+}

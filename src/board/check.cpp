@@ -12,17 +12,6 @@ namespace {
 // Where the rook lands in each castling, indexed by kind - CastleBlackShort.
 constexpr Square CastlingRookSquare[4] = {F8, F1, D8, D1};
 
-constexpr Bitboard FileA = 0x8080808080808080ULL;
-constexpr Bitboard FileH = 0x0101010101010101ULL;
-
-// Squares a pawn of the colour on the square attacks. Shifting the square's bit keeps a pawn
-// on the a- or h-file from wrapping round the board edge.
-inline Bitboard pawnAttacksFrom(Colour colour, int s) {
-    const Bitboard b = bitOf(s);
-    if (colour == White) return ((b & ~FileA) << 9) | ((b & ~FileH) << 7);
-    return ((b & ~FileA) >> 7) | ((b & ~FileH) >> 9);
-}
-
 inline void recordDirect(CheckInfo& info, int s, std::uint8_t kind) {
     info.checkers = bitOf(s);
     info.checkerSquare = std::int8_t(s);
@@ -165,4 +154,23 @@ std::uint8_t findChecks(CheckInfo& info, Move move) {
         break;
     }
     return info.checkKind;
+}
+
+bool kingAttacked(Colour side) {
+    const Colour them = side ^ 1;
+    const Bitboard pawns = position.pieceSet[BlackPawn - them];
+    const Bitboard knights = position.pieceSet[BlackKnight - them];
+    const Bitboard queens = position.pieceSet[BlackQueen - them];
+    const Bitboard diagonal = position.pieceSet[BlackBishop - them] | queens;
+    const Bitboard straight = position.pieceSet[BlackRook - them] | queens;
+    const Bitboard king = squareMask[position.kingSquare[them]];
+    for (Bitboard squares = squareMask[position.kingSquare[side]]; squares; squares &= squares - 1) {
+        // A man of ours on the square would attack exactly the squares its attackers stand on.
+        const Square s = firstSquare(squares);
+        if ((pawnAttacksFrom(side, s) & pawns) || (knightAttacks[s] & knights) ||
+            (kingAttacks[s] & king) || (bishopAttacksFrom(s) & diagonal) ||
+            (rookAttacksFrom(s) & straight))
+            return true;
+    }
+    return false;
 }

@@ -35,3 +35,7 @@ struct CheckInfo {
 // diagonals only, a queen's move none unless it is a promotion that checks indirectly only.
 // A check that goes unreported is caught one ply later as a king capture.
 std::uint8_t findChecks(CheckInfo& info, Move move);
+
+// Whether any man of the other colour attacks the side's king: all three squares of a castling
+// marker count. Unlike findChecks this looks at the whole board, not at the last move.
+bool kingAttacked(Colour side);

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "movegen/generators.h"
+#include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
 #include "search/search_plies.h"
 
@@ -159,27 +160,6 @@ bool fail(OpeningLine& line, LineFault fault, const std::string& word) {
     return false;
 }
 
-// The legal moves of the position at plyCursor in generation order, with the snapshot of its
-// record written for the move to come; returns how many it wrote (room for MoveListCapacity).
-// A move is legal when the opponent cannot take the king (or a castling's squares) after it.
-int legalMovesHere(Move* moves) {
-    static ScoredMove list[MoveListCapacity];
-    static ScoredMove replies[MoveListCapacity];
-    const ScoredMove* end = moveGenerators[2 * AllMoves + sideToMove](list, nullptr);
-    if (end == nullptr) return 0;
-    writeSnapshot(*plyCursor);  // after the generator, whose castling confirmation belongs here
-    int count = 0;
-    for (const ScoredMove* entry = list; entry != end; ++entry) {
-        makeMove(entry->move);
-        ++plyCursor;
-        const bool legal = moveGenerators[2 * AllMoves + sideToMove](replies, nullptr) != nullptr;
-        --plyCursor;
-        unmakeMove(entry->move);
-        if (legal) moves[count++] = entry->move;
-    }
-    return count;
-}
-
 bool playWords(std::istringstream& words, OpeningLine& line) {
     std::string word;
     while (words >> word) {
@@ -193,7 +173,7 @@ bool playWords(std::istringstream& words, OpeningLine& line) {
             break;
         }
         Move legal[MoveListCapacity];
-        const int count = legalMovesHere(legal);
+        const int count = legalMoves(legal);
         Move found = NoMove;
         for (int i = 0; i < count; ++i) {
             if (!fits(request, legal[i])) continue;
@@ -201,7 +181,7 @@ bool playWords(std::istringstream& words, OpeningLine& line) {
             found = legal[i];
         }
         if (found == NoMove) return fail(line, LineFault::Illegal, word);
-        // legalMovesHere has written the snapshot of this position.
+        // legalMoves has written the snapshot of this position.
         makeMove(found);
         ++plyCursor;
         line.moves[line.length++] = found;

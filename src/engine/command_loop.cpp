@@ -11,7 +11,7 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "engine/game_moves.h"
-#include "engine/legal_moves.h"
+#include "movegen/legal_moves.h"
 #include "engine/log.h"
 #include "engine/search_thread.h"
 #include "engine/time_control.h"

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "engine/game_history.h"
-#include "engine/legal_moves.h"
+#include "movegen/legal_moves.h"
 #include "engine/log.h"
 #include "engine/search_thread.h"
 #include "engine/time_control.h"

@@ -16,37 +16,6 @@
 
 namespace {
 
-constexpr Bitboard FileA = 0x8080808080808080ULL;
-constexpr Bitboard FileH = 0x0101010101010101ULL;
-
-// Squares a pawn of the colour on the square attacks; the file masks stop wrapping round.
-inline Bitboard pawnAttacksFrom(Colour colour, int s) {
-    const Bitboard b = bitOf(s);
-    if (colour == White) return ((b & ~FileA) << 9) | ((b & ~FileH) << 7);
-    return ((b & ~FileA) >> 7) | ((b & ~FileH) >> 9);
-}
-
-// Whether any man of the opponent attacks a square of the side's king (all three squares of a
-// castling marker).
-bool kingAttacked(Colour side) {
-    const Colour them = side ^ 1;
-    const Bitboard pawns = position.pieceSet[BlackPawn - them];
-    const Bitboard knights = position.pieceSet[BlackKnight - them];
-    const Bitboard queens = position.pieceSet[BlackQueen - them];
-    const Bitboard diagonal = position.pieceSet[BlackBishop - them] | queens;
-    const Bitboard straight = position.pieceSet[BlackRook - them] | queens;
-    const Bitboard king = squareMask[position.kingSquare[them]];
-    for (Bitboard squares = squareMask[position.kingSquare[side]]; squares; squares &= squares - 1) {
-        // A man of ours on the square would attack exactly the squares the attackers stand on.
-        const Square s = firstSquare(squares);
-        if ((pawnAttacksFrom(side, s) & pawns) || (knightAttacks[s] & knights) ||
-            (kingAttacks[s] & king) || (bishopAttacksFrom(s) & diagonal) ||
-            (rookAttacksFrom(s) & straight))
-            return true;
-    }
-    return false;
-}
-
 // Whether the side to move at the root, which has no legal move, is in check. Below a root
 // reached by a move that move tells; a root just set up has none, so its king is examined.
 bool rootInCheck(SearchPly& root) {

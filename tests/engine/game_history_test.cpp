@@ -7,7 +7,7 @@
 
 #include "board/position.h"
 #include "engine/game_moves.h"
-#include "engine/legal_moves.h"
+#include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 

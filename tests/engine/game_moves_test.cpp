@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "engine/legal_moves.h"
+#include "movegen/legal_moves.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"

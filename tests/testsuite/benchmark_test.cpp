@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "engine/legal_moves.h"
+#include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "support/engine_process.h"

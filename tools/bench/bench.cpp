@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "../common/depth_argument.h"
 #include "board/attack_tables.h"
 #include "engine/search_thread.h"
 #include "notation/move_text.h"
@@ -26,17 +26,6 @@ constexpr int DefaultDepth = 8;
 constexpr int DeepestDepth = 63;
 constexpr const char* DefaultFile = "data/bench.epd";
 
-// A decimal depth of 2..DeepestDepth (the first iteration searches depth 2).
-bool readDepth(const char* text, int& depth) {
-    if (*text == '\0' || std::strlen(text) > 2) return false;
-    depth = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        depth = 10 * depth + (*c - '0');
-    }
-    return depth >= 2 && depth <= DeepestDepth;
-}
-
 bool isBlankOrComment(const std::string& line) {
     for (const char c : line) {
         if (c == '#') return true;
@@ -49,7 +38,7 @@ bool isBlankOrComment(const std::string& line) {
 
 int main(int argc, char** argv) {
     int depth = DefaultDepth;
-    if (argc > 3 || (argc >= 2 && !readDepth(argv[1], depth))) {
+    if (argc > 3 || (argc >= 2 && !readDepthArgument(argv[1], 2, DeepestDepth, depth))) {
         std::fprintf(stderr, "usage: drogun-bench [depth 2..%d] [epd file]\n", DeepestDepth);
         return BadArguments;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../common/depth_argument.h"
 #include "board/attack_tables.h"
 #include "movegen/perft.h"
 #include "notation/move_text.h"
@@ -29,17 +30,6 @@ int failDepth(const char* text) {
     return BadArguments;
 }
 
-// A decimal depth of 0..MaxPerftDepth, nothing else.
-bool readDepth(const char* text, int& depth) {
-    if (*text == '\0' || std::strlen(text) > 2) return false;
-    depth = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        depth = 10 * depth + (*c - '0');
-    }
-    return depth <= MaxPerftDepth;
-}
-
 RootMoveCount rootCounts[MoveListCapacity];
 
 }  // namespace
@@ -48,7 +38,7 @@ int main(int argc, char** argv) {
     const bool divide = argc == 4 && std::strcmp(argv[3], "--divide") == 0;
     if (argc != 3 && !divide) return fail("usage: drogun-perft \"<FEN>\" <depth> [--divide]", "");
     int depth = 0;
-    if (!readDepth(argv[2], depth)) return failDepth(argv[2]);
+    if (!readDepthArgument(argv[2], 0, MaxPerftDepth, depth)) return failDepth(argv[2]);
 
     initTables();
     if (!SetupPosition(argv[1], false)) return fail("cannot read the FEN: ", argv[1]);
