@@ -1,12 +1,9 @@
 // Program entry: the engine speaks xboard on standard input and output.
-#include <csignal>
-
 #include "engine/command_loop.h"
+#include "platform/console.h"
 
 int main() {
-    // GUIs interrupt engines that do not announce otherwise, and the default action of the
-    // signal would end the engine in the middle of a game.
-    std::signal(SIGINT, SIG_IGN);
+    prepareConsole();
     CommandLoop();
     return 0;
 }

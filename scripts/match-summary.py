@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Summary of engine matches played under xboard.
+
+    match-summary.py [--engine NAME] [--debug-log LOG]... GAMES.pgn...
+
+Per engine: wins, draws and losses, and how its games ended (illegal move, time forfeit,
+crash, mate, draw rules, adjudication, resignation); per pairing with the reference engine
+(--engine, default Drogun): the score and the Elo difference with its 95% error margin.
+
+xboard does not report a crash as such: the dead engine simply loses on time. With the
+debug log of the match (xboard -debug -nameOfDebugFile LOG, in the same order as the PGN
+files), a game lost on time by an engine that never answered again is counted as a crash.
+The counts of faults (illegal moves, crashes, time forfeits and protocol errors) end the
+output in one line each, so that tests and scripts can read them.
+"""
+
+import argparse
+import math
+import re
+import sys
+from collections import Counter, defaultdict
+
+# Categories of how a game ended, tried in this order on the last comment of the game.
+CATEGORIES = [
+    ("illegal move", re.compile(r"invalid move|illegal move|forfeit", re.I)),
+    ("crash", re.compile(r"error writing|exited unexpectedly|crash", re.I)),
+    ("time forfeit", re.compile(r"on time|time forfeit|flag", re.I)),
+    ("mate", re.compile(r"mate(?!rial)|checkmate", re.I)),
+    ("draw rules", re.compile(r"repetition|50.move|fifty|insufficient|material|stalemate|"
+                              r"draw", re.I)),
+    ("adjudication", re.compile(r"adjudicat", re.I)),
+    ("resignation", re.compile(r"resign", re.I)),
+]
+FAULTS = ("illegal move", "crash", "time forfeit")
+
+
+class Game:
+    def __init__(self, tags, reason):
+        self.white = tags.get("White", "?")
+        self.black = tags.get("Black", "?")
+        self.result = tags.get("Result", "*")
+        self.reason = reason
+        self.category = classify(reason)
+
+    def loser(self):
+        return {"1-0": self.black, "0-1": self.white}.get(self.result)
+
+    def loserColour(self):
+        return {"1-0": "black", "0-1": "white"}.get(self.result)
+
+
+def classify(reason):
+    for name, pattern in CATEGORIES:
+        if pattern.search(reason):
+            return name
+    return "other"
+
+
+def readGames(path):
+    """The games of a PGN file: their tags and the comment before the result."""
+    games = []
+    tags = {}
+    movetext = []
+    with open(path, encoding="utf-8", errors="replace") as pgn:
+        for line in pgn:
+            line = line.rstrip("\n")
+            tag = re.match(r'^\[(\w+)\s+"(.*)"\]\s*$', line)
+            if tag:
+                if movetext:
+                    games.append(finishGame(tags, movetext))
+                    tags, movetext = {}, []
+                tags[tag.group(1)] = tag.group(2)
+            elif line.strip():
+                movetext.append(line)
+    if tags:
+        games.append(finishGame(tags, movetext))
+    return games
+
+
+def finishGame(tags, movetext):
+    text = " ".join(movetext)
+    # The termination is the last comment, the one right before the result.
+    match = re.search(r"\{([^{}]*)\}\s*(1-0|0-1|1/2-1/2|\*)\s*$", text)
+    reason = match.group(1).strip() if match else tags.get("Termination", "")
+    return Game(tags, reason)
+
+
+ENGINE_LINE = re.compile(r"^\d+ <(first|second)\s*: ?(.*)$")
+GUI_LINE = re.compile(r"^\d+ >(first|second)\s*: ?(.*)$")
+GAME_END = re.compile(r"^GameEnds\(\d+, (.*), \d+\)$")
+
+
+def debugGames(path):
+    """The games of a debug log: per game its end reason, which program played white, and
+    for each program whether it stopped answering."""
+    with open(path, encoding="utf-8", errors="replace") as log:
+        lines = [line.rstrip("\n") for line in log]
+    ends = []
+    start = 0
+    ended = False
+    for index, line in enumerate(lines):
+        if line.startswith("Reset("):
+            start, ended = index, False
+            continue
+        match = GAME_END.match(line)
+        if match and not ended and match.group(1) != "(null)":
+            ends.append((start, index, match.group(1)))
+            ended = True
+    games = []
+    for start, end, reason in ends:
+        white = None
+        lastOrder = {}
+        for index in range(start, end):
+            engine = ENGINE_LINE.match(lines[index])
+            if engine and white is None and re.match(r"move\s", engine.group(2)):
+                white = engine.group(1)
+            gui = GUI_LINE.match(lines[index])
+            if gui:
+                lastOrder[gui.group(1)] = index
+        # A live engine speaks again after the game: a late move, a pong, the moves of the
+        # next game. A dead one is only written to, or xboard fails to reach it.
+        # After the last game xboard quits at once, and an engine that merely overstepped
+        # has no time left to speak; there, output up to the end (thinking lines) shows an
+        # engine alive, since a dead one writes nothing.
+        last = (start, end, reason) == ends[-1]
+        silent = {}
+        for program in ("first", "second"):
+            after = any((m := ENGINE_LINE.match(line)) and m.group(1) == program
+                        for line in lines[end + 1:])
+            during = any((m := ENGINE_LINE.match(line)) and m.group(1) == program
+                         for line in lines[lastOrder.get(program, start) + 1:end])
+            silent[program] = not after and not (last and during)
+        games.append({"reason": reason, "white": white, "silent": silent})
+    return games, protocolErrors(lines)
+
+
+def protocolErrors(lines):
+    """Complaints of an engine about what the GUI sent it ("Error ...", "Illegal move")."""
+    errors = Counter()
+    for line in lines:
+        engine = ENGINE_LINE.match(line)
+        if engine and re.match(r"(Error|Illegal move)", engine.group(2)):
+            errors[engine.group(1)] += 1
+    return errors
+
+
+def markCrashes(games, debug):
+    """Turns time losses into crashes where the loser never answered again."""
+    position = 0
+    for game in games:
+        for index in range(position, len(debug)):
+            if debug[index]["reason"] == game.reason:
+                position = index + 1
+                entry = debug[index]
+                break
+        else:
+            continue
+        if game.category != "time forfeit" or entry["white"] is None:
+            continue
+        black = "second" if entry["white"] == "first" else "first"
+        loser = entry["white"] if game.loserColour() == "white" else black
+        if entry["silent"].get(loser):
+            game.category = "crash"
+            game.reason += " (the engine stopped answering)"
+
+
+def elo(score):
+    return -400.0 * math.log10(1.0 / score - 1.0)
+
+
+def eloText(wins, draws, losses):
+    """The Elo difference of a score with its 95% margin, from the spread of game results."""
+    games = wins + draws + losses
+    if games == 0:
+        return "no games"
+    score = (wins + 0.5 * draws) / games
+    variance = (wins * (1 - score) ** 2 + draws * (0.5 - score) ** 2
+                + losses * score ** 2) / games
+    deviation = math.sqrt(variance / games)
+    if score <= 0.0 or score >= 1.0:
+        # No finite estimate; the bound comes from a score half a game off the extreme.
+        bound = elo(min(max(score, 0.5 / games), 1 - 0.5 / games))
+        return "%s%.0f (no finite estimate from a %.0f%% score)" % (
+            ">" if score >= 1.0 else "<", bound, score * 100)
+    low = min(max(score - 1.96 * deviation, 1e-6), 1 - 1e-6)
+    high = min(max(score + 1.96 * deviation, 1e-6), 1 - 1e-6)
+    return "%+.0f +/- %.0f" % (elo(score), (elo(high) - elo(low)) / 2)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", default="Drogun", help="reference engine (default Drogun)")
+    parser.add_argument("--debug-log", action="append", default=[],
+                        help="xboard debug log of the match (repeatable, in PGN order)")
+    parser.add_argument("pgn", nargs="+")
+    args = parser.parse_args()
+
+    games = []
+    errorsByName = Counter()
+    for index, path in enumerate(args.pgn):
+        fileGames = readGames(path)
+        if index < len(args.debug_log):
+            debug, errors = debugGames(args.debug_log[index])
+            markCrashes(fileGames, debug)
+            # xboard's first program is the reference engine when the file names one.
+            names = {g.white for g in fileGames} | {g.black for g in fileGames}
+            others = sorted(names - {args.engine})
+            if args.engine in names:
+                errorsByName[args.engine] += errors["first"]
+                if len(others) == 1:
+                    errorsByName[others[0]] += errors["second"]
+        games.extend(fileGames)
+
+    if not games:
+        print("no games")
+        return 1
+
+    record = defaultdict(Counter)      # engine -> wins/draws/losses
+    endings = defaultdict(Counter)     # engine -> (won/lost/drawn, category)
+    pairs = defaultdict(Counter)       # opponent -> reference's wins/draws/losses
+    reasons = Counter()
+    for game in games:
+        reasons[game.reason] += 1
+        for name, colour in ((game.white, "white"), (game.black, "black")):
+            if game.result == "1/2-1/2":
+                outcome = "draws"
+            elif game.result in ("1-0", "0-1"):
+                outcome = "losses" if game.loserColour() == colour else "wins"
+            else:
+                outcome = "unfinished"
+            record[name][outcome] += 1
+            endings[name][(outcome, game.category)] += 1
+        if args.engine in (game.white, game.black):
+            opponent = game.black if game.white == args.engine else game.white
+            outcome = ("draws" if game.result == "1/2-1/2" else
+                       "unfinished" if game.result not in ("1-0", "0-1") else
+                       "losses" if game.loser() == args.engine else "wins")
+            pairs[opponent][outcome] += 1
+
+    print("%d games" % len(games))
+    for name in sorted(record, key=lambda n: (n != args.engine, n)):
+        r = record[name]
+        line = "%-24s +%d =%d -%d" % (name, r["wins"], r["draws"], r["losses"])
+        if r["unfinished"]:
+            line += " (%d unfinished)" % r["unfinished"]
+        print(line)
+        for (outcome, category), count in sorted(endings[name].items()):
+            print("    %-10s by %-13s %d" % (outcome, category, count))
+    for opponent in sorted(pairs):
+        p = pairs[opponent]
+        played = p["wins"] + p["draws"] + p["losses"]
+        print("%s vs %s: %.1f/%d, Elo %s" % (
+            args.engine, opponent, p["wins"] + 0.5 * p["draws"], played,
+            eloText(p["wins"], p["draws"], p["losses"])))
+    print("endings:")
+    for reason, count in reasons.most_common():
+        print("    %3d  %s" % (count, reason or "(none)"))
+    for name in sorted(record, key=lambda n: (n != args.engine, n)):
+        lost = endings[name]
+        print("faults %s: illegal moves %d, crashes %d, time forfeits %d, protocol errors %d" % (
+            name, lost[("losses", "illegal move")], lost[("losses", "crash")],
+            lost[("losses", "time forfeit")], errorsByName[name]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,117 @@
+#!/bin/sh
+# Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
+# and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
+#
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND] OPPONENT
+#
+#   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
+#   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
+#   -t TC     xboard's -tc: whole minutes or mm:ss for the whole game (default 0:10)
+#   -i INC    whole seconds added per move (default 0)
+#   -e ELO    Stockfish's UCI_Elo, 1350..2850 (default 1500)
+#   -o DIR    where the PGN, the debug log and the engines' directories go
+#             (default build/matches/OPPONENT-<date>)
+#   -d CMD    the command that starts Drogun (default build/drogun, absolute path);
+#             e.g. -d "wine $PWD/build-windows/drogun.exe"
+#
+# At the end it prints the summary of scripts/match-summary.py.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+games=4
+tc=0:10
+inc=0
+elo=1500
+out=""
+drogun="$root/build/drogun"
+while getopts g:t:i:e:o:d: opt; do
+    case $opt in
+        g) games=$OPTARG ;;
+        t) tc=$OPTARG ;;
+        i) inc=$OPTARG ;;
+        e) elo=$OPTARG ;;
+        o) out=$OPTARG ;;
+        d) drogun=$OPTARG ;;
+        *) sed -n '2,19p' "$0"; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 1 ] || { sed -n '2,19p' "$0"; exit 2; }
+opponent=$1
+
+# Debian installs the engines and xboard in /usr/games.
+PATH="$PATH:/usr/games"
+export PATH
+
+need() {
+    command -v "$1" >/dev/null 2>&1 || {
+        echo "match.sh: $1 is missing (Debian: apt-get install $2)" >&2
+        exit 2
+    }
+}
+need xvfb-run xvfb
+need xboard xboard
+
+uci=""
+options=""
+case $opponent in
+    fairymax) need fairymax fairymax; opponentCommand=fairymax ;;
+    phalanx) need phalanx phalanx; opponentCommand="phalanx -b- -l-" ;;
+    hoichess) need hoichess hoichess; opponentCommand=hoichess ;;
+    sjeng) need sjeng sjeng; opponentCommand=sjeng ;;
+    stockfish)
+        need stockfish stockfish
+        need polyglot polyglot
+        case $elo in
+            *[!0-9]* | "") echo "match.sh: -e wants a number" >&2; exit 2 ;;
+        esac
+        if [ "$elo" -lt 1350 ] || [ "$elo" -gt 2850 ]; then
+            echo "match.sh: Stockfish's UCI_Elo goes from 1350 to 2850" >&2
+            exit 2
+        fi
+        opponentCommand=stockfish
+        uci=-sUCI
+        options="UCI_LimitStrength=true,UCI_Elo=$elo,Threads=1,Hash=16"
+        ;;
+    *) echo "match.sh: unknown opponent $opponent" >&2; exit 2 ;;
+esac
+
+case $drogun in
+    wine*) ;;
+    *) [ -x "${drogun%% *}" ] || { echo "match.sh: no engine at $drogun (make build)" >&2; exit 2; } ;;
+esac
+
+[ -n "$out" ] || out="$root/build/matches/$opponent-$(date +%Y%m%d-%H%M%S)"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# Each engine works in its own directory: Drogun's holds its book (and gets its log), and
+# xboard gets a HOME of its own, since it rewrites ~/.xboardrc.
+mkdir -p "$out/drogun" "$out/opponent" "$out/home"
+cp "$root/data/Drogun.book" "$out/drogun/"
+[ -f "$root/data/ben.epd" ] && cp "$root/data/ben.epd" "$out/drogun/"
+
+pgn="$out/games.pgn"
+log="$out/debug.log"
+rm -f "$pgn" "$log"
+
+opponentName=$opponent
+[ "$opponent" = stockfish ] && opponentName="Stockfish $elo"
+
+echo "match: Drogun vs $opponentName, $games games, tc $tc inc $inc, in $out"
+status=0
+HOME="$out/home" xvfb-run -a xboard \
+    -noGUI -xexit -popupExitMessage false -saveSettingsOnExit false \
+    -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
+    -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
+    -fcp "$drogun" -fd "$out/drogun" -fn Drogun \
+    -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
+    ${options:+-secondOptions "$options"} \
+    -sgf "$pgn" -debug -nameOfDebugFile "$log" \
+    >"$out/xboard.out" 2>&1 || status=$?
+
+[ $status -eq 0 ] || echo "match.sh: xboard ended with status $status (see $out/xboard.out)" >&2
+if [ ! -s "$pgn" ]; then
+    echo "match.sh: no games were saved" >&2
+    exit 1
+fi
+python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
