@@ -1,0 +1,76 @@
+// Games under the real xboard as an independent referee: it checks every move Drogun sends,
+// keeps the clocks and records the protocol traffic, so the engine is judged by a GUI's
+// rules rather than by its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/engine_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
+
+// Debian puts xboard and the engines in /usr/games, which a plain PATH may lack.
+bool haveProgram(const std::string& name) {
+    const std::string command =
+        "PATH=\"$PATH:/usr/games\" command -v " + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+int countMatches(const std::string& text, const std::regex& pattern) {
+    return int(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                             std::sregex_iterator()));
+}
+
+}  // namespace
+
+TEST(XboardReferee, TwoGamesAgainstFairymaxWithoutFaults) {
+    if (!haveProgram("xvfb-run") || !haveProgram("xboard"))
+        GTEST_SKIP() << "xvfb-run or xboard is missing (apt-get install xboard xvfb): "
+                        "no games under xboard";
+    ASSERT_TRUE(haveProgram("fairymax")) << "fairymax is missing (apt-get install fairymax)";
+
+    EngineDirectory dir;
+    const fs::path out = dir.path() / "match";
+    const std::string command = "timeout -s KILL 600 sh '" +
+                                (SourceDir / "scripts/match.sh").string() + "' -g 2 -t 0:10 -i 0 -d '" + DROGUN_BINARY + "' -o '" +
+                                out.string() + "' fairymax > '" +
+                                (dir.path() / "summary.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string summary = readText(dir.path() / "summary.txt");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << summary;
+
+    const std::string pgn = readText(out / "games.pgn");
+    const std::string debug = readText(out / "debug.log");
+    EXPECT_EQ(countMatches(pgn, std::regex(R"re(\[Result "(1-0|0-1|1/2-1/2)"\])re")), 2) << summary;
+    EXPECT_EQ(countMatches(pgn, std::regex(R"re(\[(White|Black) "Drogun"\])re")), 2) << pgn;
+
+    // The summary reads the PGN and the debug log: illegal moves, time forfeits, games in
+    // which Drogun stopped answering, and complaints of Drogun about what xboard sent.
+    EXPECT_NE(summary.find("faults Drogun: illegal moves 0, crashes 0, time forfeits 0, "
+                           "protocol errors 0"),
+              std::string::npos)
+        << summary;
+    // And straight from the log, in case the summary missed a kind of fault.
+    EXPECT_EQ(debug.find("Forfeit due to invalid move"), std::string::npos);
+    EXPECT_EQ(debug.find("Error writing to first"), std::string::npos);
+    EXPECT_EQ(countMatches(debug, std::regex(R"re(<first\s*: *(Error|Illegal move))re")), 0);
+    EXPECT_GT(countMatches(debug, std::regex(R"re(<first\s*: *move )re")), 0);
+}
