@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft bench book clean
+.PHONY: all build run test perft bench book clean windows windows-test
 
 all: build
 
@@ -48,6 +48,17 @@ book: build
 # search's behaviour does. It runs in the build directory, where the search leaves its log.
 bench: build
 	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
+
+# drogun.exe for 64-bit Windows, cross-compiled with MinGW-w64 (g++-mingw-w64-x86-64) in its
+# own build directory, without the tests; windows-test runs it under wine with piped input.
+WINDOWS_BUILD_DIR ?= build-windows
+windows:
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target drogun
+
+windows-test: windows
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
 
 clean:
 	rm -rf $(BUILD_DIR) run
