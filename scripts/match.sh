@@ -97,9 +97,18 @@ rm -f "$pgn" "$log"
 opponentName=$opponent
 [ "$opponent" = stockfish ] && opponentName="Stockfish $elo"
 
+# xboard can hang when an opponent dies between games; a watchdog ends the whole match
+# (timeout signals its process group: xvfb-run, xboard and the engines) after the longest
+# time the games could take, and the games played so far are kept.
+case $tc in
+    *:*) seconds=${tc#*:}; tcSeconds=$((${tc%%:*} * 60 + ${seconds#0})) ;;
+    *) tcSeconds=$((tc * 60)) ;;
+esac
+limit=$((games * (2 * tcSeconds + 2 * inc * 150 + 60) + 60))
+
 echo "match: Drogun vs $opponentName, $games games, tc $tc inc $inc, in $out"
 status=0
-HOME="$out/home" xvfb-run -a xboard \
+HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
     -noGUI -xexit -popupExitMessage false -saveSettingsOnExit false \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
@@ -109,7 +118,11 @@ HOME="$out/home" xvfb-run -a xboard \
     -sgf "$pgn" -debug -nameOfDebugFile "$log" \
     >"$out/xboard.out" 2>&1 || status=$?
 
-[ $status -eq 0 ] || echo "match.sh: xboard ended with status $status (see $out/xboard.out)" >&2
+if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+    echo "match.sh: the match outlasted $limit s and was stopped" >&2
+elif [ $status -ne 0 ]; then
+    echo "match.sh: xboard ended with status $status (see $out/xboard.out)" >&2
+fi
 if [ ! -s "$pgn" ]; then
     echo "match.sh: no games were saved" >&2
     exit 1
