@@ -182,9 +182,15 @@ def eloText(wins, draws, losses):
         bound = elo(min(max(score, 0.5 / games), 1 - 0.5 / games))
         return "%s%.0f (no finite estimate from a %.0f%% score)" % (
             ">" if score >= 1.0 else "<", bound, score * 100)
-    low = min(max(score - 1.96 * deviation, 1e-6), 1 - 1e-6)
-    high = min(max(score + 1.96 * deviation, 1e-6), 1 - 1e-6)
-    return "%+.0f +/- %.0f" % (elo(score), (elo(high) - elo(low)) / 2)
+    # The margin is half the width of the interval; near 0% or 100% the interval is lopsided
+    # (and may reach a score of 0 or 1, an infinite Elo), so it is printed too.
+    low, high = score - 1.96 * deviation, score + 1.96 * deviation
+    lowText = "-inf" if low <= 0.0 else "%+.0f" % elo(low)
+    highText = "+inf" if high >= 1.0 else "%+.0f" % elo(high)
+    if low <= 0.0 or high >= 1.0:
+        return "%+.0f (95%%: %s to %s)" % (elo(score), lowText, highText)
+    return "%+.0f +/- %.0f (95%%: %s to %s)" % (
+        elo(score), (elo(high) - elo(low)) / 2, lowText, highText)
 
 
 def main():
