@@ -10,6 +10,7 @@ Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
 Event engineStartedSignal(EventMode::AutoReset);
 ThreadHandle searchThread;
+std::uint8_t searchDepthLimit = 63;
 
 namespace {
 
@@ -66,7 +67,8 @@ void StopEngine() {
 }
 
 void StartEngine(std::uint8_t depth) {
-    maxDepth = depth >= DeepestIteration ? DeepestIteration : depth;
+    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : DeepestIteration;
+    maxDepth = depth >= limit ? limit : depth;
     abortSearch = 0;
     engineStartSignal.raise();
     engineStartedSignal.wait();
