@@ -65,7 +65,7 @@ FUZZ_PATH = $(abspath $(FUZZ_DIR))
 fuzz:
 	test -f $(FUZZ_DIR)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) \
 		-DCMAKE_BUILD_TYPE=Debug -DDROGUN_FUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix drogun-fuzz-,$(FUZZ_TARGETS))
 	mkdir -p $(FUZZ_DIR)/artifacts
 	for target in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_DIR)/corpus/$$target; \

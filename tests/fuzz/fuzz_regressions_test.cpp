@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "movegen/legal_moves.h"
 #include "notation/setup.h"
+#include "search/search_plies.h"
 #include "support/tables_once.h"
 
 namespace {
