@@ -62,3 +62,31 @@ windows-test: windows
 
 clean:
 	rm -rf $(BUILD_DIR) run
+
+# Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in
+# build-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
+# build-fuzz/corpus/<target>, the shipped seeds are only read, and a crash leaves its input
+# in build-fuzz/artifacts/ and fails the run.
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+FUZZ_TARGETS ?= setup move_text book commands
+# Absolute: the command loop target runs in a directory of its own.
+FUZZ_PATH = $(abspath $(FUZZ_DIR))
+.PHONY: fuzz
+fuzz:
+	test -f $(FUZZ_DIR)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) \
+		-DCMAKE_BUILD_TYPE=Debug -DDROGUN_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix drogun-fuzz-,$(FUZZ_TARGETS))
+	mkdir -p $(FUZZ_DIR)/artifacts
+	for target in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$target; \
+		echo "fuzzing $$target for $(FUZZ_SECONDS)s"; \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		$(FUZZ_PATH)/drogun-fuzz-$$target -max_total_time=$(FUZZ_SECONDS) -max_len=2048 \
+			-timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_PATH)/artifacts/$$target- \
+			$(FUZZ_PATH)/corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target \
+			> $(FUZZ_DIR)/$$target.log 2>&1 \
+			|| { tail -n 60 $(FUZZ_DIR)/$$target.log; exit 1; }; \
+		grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/$$target.log | tail -n 2; \
+	done

@@ -10,6 +10,7 @@ Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
 Event engineStartedSignal(EventMode::AutoReset);
 ThreadHandle searchThread;
+std::uint8_t searchDepthLimit = 63;
 
 namespace {
 
@@ -40,8 +41,18 @@ void SearchThreadMain() {
     std::uint32_t state = engineState.load();
     for (;;) {
         handlers[state]();
+        const bool searched = state == Thinking;
         state = engineState.load();
         if (state == Quitting) break;
+        // Once released, the main thread may ask for the next search before this thread is
+        // back in the idle handler. That search's start signal is taken here, as the idle
+        // handler would have taken it: left raised, it would wake the worker for a later
+        // request out of turn, and the main thread would end up waiting for an
+        // acknowledgement that never comes.
+        if (searched && state == Thinking) {
+            engineStartSignal.wait();
+            state = engineState.load();
+        }
     }
     engineStartedSignal.raise();
 }
@@ -66,7 +77,8 @@ void StopEngine() {
 }
 
 void StartEngine(std::uint8_t depth) {
-    maxDepth = depth >= DeepestIteration ? DeepestIteration : depth;
+    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : DeepestIteration;
+    maxDepth = depth >= limit ? limit : depth;
     abortSearch = 0;
     engineStartSignal.raise();
     engineStartedSignal.wait();

@@ -22,6 +22,9 @@ extern Event engineStartSignal;
 extern Event engineStoppedSignal;
 extern Event engineStartedSignal;
 extern ThreadHandle searchThread;
+// The deepest iteration any search may start (63, the engine's own limit, unless lowered):
+// harnesses that feed the command loop at high speed keep every search tiny with it.
+extern std::uint8_t searchDepthLimit;
 
 // Readies the stopped and started signals; the search's ply cursor rests at the root.
 void CreateSignals();

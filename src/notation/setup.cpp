@@ -163,6 +163,20 @@ void dropRightsWithoutTheirMen() {
             position.castling &= std::uint16_t(~right.bit);
 }
 
+// The square a double step passed lies on the mover's sixth rank, empty (no king either), with the opponent's
+// pawn that stepped just beyond it. Any other square would let an en-passant capture remove a
+// man that is not that pawn, so it is read as no square.
+void dropImpossibleEnPassant() {
+    const int ep = position.epSquare;
+    if (ep == 0) return;
+    const bool sixthRank = sideToMove == White ? rowOf(ep) == 2 : rowOf(ep) == 5;
+    const int stepped = sideToMove == White ? ep + 8 : ep - 8;
+    const PieceCode pawn = sideToMove == White ? BlackPawn : WhitePawn;
+    const bool kingOnIt = position.kingSquare[White] == ep || position.kingSquare[Black] == ep;
+    if (!sixthRank || kingOnIt || position.board[ep] != Empty || position.board[stepped] != pawn)
+        position.epSquare = 0;
+}
+
 void deriveOccupancy() {
     for (const Colour colour : {Black, White}) {
         Bitboard men = 0;
@@ -177,21 +191,29 @@ void deriveOccupancy() {
     position.occupiedA8H1 = rotateA8H1(position.occupied);
 }
 
+// A board read only in part has kings whose sets were never derived: taking both kings off
+// marks the position as one that nothing may be generated, searched or played in.
+bool rejectBoard() {
+    position.kingSquare[Black] = NoKingSquare;
+    position.kingSquare[White] = NoKingSquare;
+    return false;
+}
+
 }  // namespace
 
 bool SetupPosition(const char* text, bool loadBook) {
     clearForSetup();
 
     text = skipBlanks(text);
-    if (!readBoard(text)) return false;
+    if (!readBoard(text)) return rejectBoard();
     // The rest of the engine needs exactly one king of each colour on a real square.
     if (position.kingSquare[Black] == NoKingSquare || position.kingSquare[White] == NoKingSquare)
-        return false;
+        return rejectBoard();
 
     text = skipBlanks(text);
     if (*text == 'w' || *text == 'W') sideToMove = White;
     else if (*text == 'b' || *text == 'B') sideToMove = Black;
-    else return false;
+    else return rejectBoard();
     ++text;
 
     text = skipBlanks(text);
@@ -199,6 +221,7 @@ bool SetupPosition(const char* text, bool loadBook) {
     dropRightsWithoutTheirMen();
     text = skipBlanks(text);
     readEnPassant(text);
+    dropImpossibleEnPassant();
 
     char moveText[OperandTextSize];
     const Operand operand = readOperand(text, moveText);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Counters are never read.
         FenCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", White, 0x01B, 0},
         FenCase{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", Black, 0x01B, 44},
-        FenCase{"r3k2r/8/8/3pP3/8/8/8/R3K2R b Kq d6", Black, 0x011, 19},
+        FenCase{"r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6", White, 0x011, 19},
         // Only spaces separate fields, as many as there are; side letters of either case.
         FenCase{"   4k3/8/8/8/8/8/8/4K3   W   -   -", White, 0, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 B - -", Black, 0, 0},
@@ -272,7 +272,7 @@ TEST_P(FenRoundTrip, WriteFenGivesTheTextBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, FenRoundTrip,
-    ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R b Kq d6",
+    ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6",
                       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
                       "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -",
                       "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/7K b kq -",

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Self-play soak: GAMES fast games (default 200) between two engine processes through the
+# xboard protocol, every move checked by an independent referee, plus one game of king moves
+# only, carried past 1,200 plies with the draw rules ignored, to show that long games do not
+# run off the engine's move stack. The long game uses the AddressSanitizer build when there is
+# one (LONG_ENGINE, default build-asan/drogun), which stops at any write beyond the stack.
+#
+#   scripts/soak.sh > soak.txt
+#   GAMES=200 CLOCK=50 MAX_PLIES=300 LONG_PLIES=1300 DEADLINE=0 scripts/soak.sh
+set -eu
+cd "$(dirname "$0")/.."
+
+BUILD_DIR=${BUILD_DIR:-build}
+ENGINE=${ENGINE:-$BUILD_DIR/drogun}
+LONG_ENGINE=${LONG_ENGINE:-build-asan/drogun}
+[ -x "$ENGINE" ] || make build BUILD_DIR="$BUILD_DIR"
+[ -x "$LONG_ENGINE" ] || LONG_ENGINE=$ENGINE
+
+# The referee follows the engine's own rule for trimming its game stack.
+constant() { sed -n "s/.*constexpr .* $1 = \([0-9]*\).*/\1/p" "$2" | head -n 1; }
+search_plies=$(constant SearchPlyCount src/search/search_plies.h)
+search_room=$((search_plies + $(sed -n 's/.*SearchStackRoom = SearchPlyCount + \([0-9]*\);.*/\1/p' src/engine/game_history.h)))
+look_back=$(constant FarthestLookBack src/engine/game_history.h)
+
+exec python3 scripts/soak_referee.py "$(realpath "$ENGINE")" \
+    --long-engine "$(realpath "$LONG_ENGINE")" \
+    --book data/Drogun.book \
+    --games "${GAMES:-200}" --clock "${CLOCK:-50}" --max-plies "${MAX_PLIES:-300}" \
+    --long-plies "${LONG_PLIES:-1300}" --deadline "${DEADLINE:-0}" \
+    --search-room "$search_room" --look-back "$look_back"

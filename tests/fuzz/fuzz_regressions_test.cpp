@@ -1,0 +1,69 @@
+// Inputs the fuzz targets of this folder found faults with, kept as tests of the behaviour
+// that fixed them.
+#include <gtest/gtest.h>
+
+#include "board/consistency.h"
+#include "board/position.h"
+#include "movegen/legal_moves.h"
+#include "notation/setup.h"
+#include "search/search_plies.h"
+#include "support/tables_once.h"
+
+namespace {
+
+struct EnPassantCase {
+    const char* fen;
+    int epSquare;  // what setup keeps; 0 for none
+};
+
+class FuzzEnPassant : public ::testing::TestWithParam<EnPassantCase> {};
+
+// An en-passant square that no double step can have left behind would let the generators
+// capture "en passant" a man that is not the pawn that stepped, leaving the sets at odds
+// with the board. Such a square is read as none, and every legal move keeps the position whole.
+TEST_P(FuzzEnPassant, OnlyASquareADoubleStepLeftIsKept) {
+    const EnPassantCase& c = GetParam();
+    ASSERT_TRUE(SetupPosition(c.fen, false));
+    EXPECT_EQ(position.epSquare, c.epSquare);
+    Move moves[MoveListCapacity];
+    legalMoves(moves);
+    const char* fault = findInconsistency();
+    EXPECT_EQ(fault, nullptr) << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, FuzzEnPassant,
+    ::testing::Values(
+        // The fuzzer's input: the square of White's own third rank with White to move.
+        EnPassantCase{"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f3 0", 0},
+        EnPassantCase{"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0", 21},
+        EnPassantCase{"4k3/8/8/8/4pP2/8/8/4K3 b - f3", 45},
+        EnPassantCase{"4k3/8/8/8/4pP2/8/8/4K3 b - f6", 0},
+        // No pawn of the opponent beyond it, a man on it, or a king on it.
+        EnPassantCase{"4k3/8/8/3pP3/8/8/8/4K3 w - f6", 0},
+        EnPassantCase{"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6", 0},
+        EnPassantCase{"8/8/3k4/3pP3/8/8/8/4K3 w - d6", 0}));
+
+}  // namespace
+
+namespace {
+
+// A board rejected halfway (a second king, a rank too long, no side to move) had both kings
+// placed but no sets derived, and counted as playable: "go" would have searched a position
+// whose sets disagree with its board.
+TEST(FuzzRejectedBoard, LeavesNoPlayablePosition) {
+    const char* const texts[] = {
+        "8/8/8/8//Np3P2K6k b - -",        // the fuzzer's input: the board runs on past h1
+        "4k3/8/8/8/8/8/8/4K3 x - -",      // no side to move
+        "4k3/8/8/8/8/8/8/4K3",            // nothing after the board
+        "4k2k/8/8/8/8/8/8/4K3 w - -",     // a second king
+    };
+    for (const char* text : texts) {
+        ASSERT_TRUE(SetupPosition(initialFen, false));
+        EXPECT_FALSE(SetupPosition(text, false)) << text;
+        EXPECT_FALSE(positionIsPlayable()) << text;
+        EXPECT_EQ(firstLegalMove(), NoMove) << text;
+    }
+}
+
+}  // namespace
