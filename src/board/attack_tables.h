@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "board/position.h"
@@ -95,10 +96,9 @@ Bitboard rotateA8H1(Bitboard bb);
 
 // The square of the lowest set bit of a non-empty set, which is its highest-numbered square:
 // loops over a set therefore visit squares from h1 towards a8, and move order rests on that.
-inline Square firstSquare(Bitboard b) {
-    const Bitboard low = b & (0 - b);
-    return Square(bitScanTable[rotation::bitScanIndex(low - 1)]);
-}
+// The hardware count of trailing zeros gives the same square as the folding table above, which
+// the tests hold it to.
+inline Square firstSquare(Bitboard b) { return Square(63 - std::countr_zero(b)); }
 
 // Sliding attacks of a square under the live occupancy.
 inline Bitboard rankAttacksFrom(int s) {

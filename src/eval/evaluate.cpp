@@ -59,8 +59,10 @@ constexpr ShelterWing WhiteLongWing{White, squareSet({A1, B1, C1}), {48, 49, 50}
 constexpr ShelterWing BlackShortWing{Black, squareSet({F8, G8, H8}), {13, 14, 15}, {14, 15}};
 constexpr ShelterWing BlackLongWing{Black, squareSet({A8, B8, C8}), {8, 9, 10}, {8, 9}};
 
-// A rook still in the corner means the king has not castled behind the pawns yet.
-int shelter(const ShelterWing& wing) {
+// A rook still in the corner means the king has not castled behind the pawns yet. The wing is
+// a template argument so that each of the four calls folds its squares and masks into code.
+template <const ShelterWing& wing>
+int shelter() {
     const PieceCode pawn = wing.colour == White ? WhitePawn : BlackPawn;
     const PieceCode rook = wing.colour == White ? WhiteRook : BlackRook;
     if (!(squareMask[position.kingSquare[wing.colour]] & wing.corner)) return 0;
@@ -156,8 +158,8 @@ std::int16_t evaluate() {
     int score = kingTable[whiteKingSquare] - kingTable[blackKingSquare];
 
     if (material >= ShelterMaterial) {
-        score += shelter(WhiteShortWing) + shelter(WhiteLongWing);
-        score -= shelter(BlackShortWing) + shelter(BlackLongWing);
+        score += shelter<WhiteShortWing>() + shelter<WhiteLongWing>();
+        score -= shelter<BlackShortWing>() + shelter<BlackLongWing>();
     }
 
     score += pawnScore(pstByMaterial[PawnKind][material]);

@@ -1,6 +1,7 @@
 // Counting the legal move paths below the live position.
 #include "movegen/perft.h"
 
+#include "board/check.h"
 #include "board/position.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
@@ -23,12 +24,21 @@ std::uint64_t countLeaves(int depth);
 
 // Plays one move of the prepared node at plyCursor and counts the leaves depth - 1 plies below
 // the position it leads to. False, with nothing counted, when the move was illegal.
+// A leaf needs no move list: its move was legal unless it left the mover's king (all three
+// squares of a fresh castling's marker) attacked, which is exactly when the generator of the
+// leaf would have found a king capture.
 bool countMove(Move move, int depth, std::uint64_t& nodes) {
     makeMove(move);
-    ++plyCursor;
-    const bool legal = prepareNode();
-    nodes = !legal ? 0 : depth == 1 ? 1 : countLeaves(depth - 1);
-    --plyCursor;
+    bool legal;
+    if (depth == 1) {
+        legal = !kingAttacked(sideToMove ^ 1);
+        nodes = legal ? 1 : 0;
+    } else {
+        ++plyCursor;
+        legal = prepareNode();
+        nodes = legal ? countLeaves(depth - 1) : 0;
+        --plyCursor;
+    }
     unmakeMove(move);
     return legal;
 }

@@ -63,9 +63,15 @@ void rescoreQuiescenceList(SearchPly& ply, Move hashMove) {
 }
 
 void pickByScore(SearchPly& ply) {
+    // The best score lives in a register; a later entry must beat it strictly, so the first of
+    // equal scores wins.
     ScoredMove* best = ply.listCursor;
+    std::int16_t bestScore = best->score;
     for (ScoredMove* entry = best + 1; entry < ply.listEnd; ++entry)
-        if (entry->score > best->score) best = entry;
+        if (entry->score > bestScore) {
+            best = entry;
+            bestScore = entry->score;
+        }
     std::swap(*best, *ply.listCursor);
 }
 
@@ -81,8 +87,12 @@ void pickByKey(SearchPly& ply) {
     const std::ptrdiff_t cursor = ply.listCursor - ply.listStart;
     const std::ptrdiff_t end = ply.listEnd - ply.listStart;
     std::ptrdiff_t best = cursor;
+    std::uint32_t bestKey = keys[cursor];
     for (std::ptrdiff_t i = cursor + 1; i < end; ++i)
-        if (keys[i] > keys[best]) best = i;
+        if (keys[i] > bestKey) {
+            best = i;
+            bestKey = keys[i];
+        }
     std::swap(ply.listStart[best], ply.listStart[cursor]);
     std::swap(keys[best], keys[cursor]);
 }

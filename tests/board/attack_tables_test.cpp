@@ -47,6 +47,20 @@ TEST(AttackTables, BitScanFollowsItsRuleForEveryBit) {
     EXPECT_EQ(firstSquare(squares({A8})), A8);
 }
 
+// The scan uses the hardware bit count; the folding table must name the same square for every
+// lowest bit under any higher bits, since move order rests on the square found.
+TEST(AttackTables, HardwareBitScanAgreesWithTheTable) {
+    Bitboard noise = 0x9E3779B97F4A7C15ULL;
+    for (int n = 0; n < 64; ++n) {
+        for (int k = 0; k < 8; ++k) {
+            noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
+            const Bitboard low = Bitboard(1) << n;
+            const Bitboard set = low | (noise & ~((low << 1) - 1));
+            EXPECT_EQ(firstSquare(set), bitScanTable[rotation::bitScanIndex(low - 1)]) << n;
+        }
+    }
+}
+
 TEST(AttackTables, DiagonalIndexTablesMatchTheirFirstRows) {
     const int shiftA1H8[8] = {63, 61, 58, 54, 49, 43, 36, 28};
     const int shiftA8H1[8] = {28, 36, 43, 49, 54, 58, 61, 63};
