@@ -61,7 +61,7 @@ windows-test: windows
 	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
 
 clean:
-	rm -rf $(BUILD_DIR) run
+	rm -rf $(BUILD_DIR) build-windows run
 
 # Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in
 # build-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
