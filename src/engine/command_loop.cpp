@@ -10,6 +10,7 @@
 
 #include "board/attack_tables.h"
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
 #include "engine/log.h"
@@ -128,6 +129,21 @@ void Test() {
     PlayEngineMove();
 }
 
+// "white" and "black" hand the move to a side. An en-passant square left for the other side
+// is dropped with its key: taken "en passant" by the wrong side, it would remove that side's
+// own pawn, or whatever stands beyond it.
+void SetSideToMove(Colour side) {
+    StopEngine();
+    sideToMove = side;
+    const int ep = position.epSquare;
+    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
+        position.hashKey ^= zobristKeys[Empty][ep];
+        position.pawnKey ^= zobristKeys[Empty][ep];
+        position.epSquare = 0;
+        position.gameEpSquare = 0;
+    }
+}
+
 // A move is played only when it is legal in the game position; in force mode the engine
 // does not answer it.
 void ReceiveMove(const std::string& word, Move move) {
@@ -165,11 +181,9 @@ bool Dispatch(const std::string& word, std::istream& input) {
         Quit();
         return false;
     } else if (startsWith(word, "white")) {
-        StopEngine();
-        sideToMove = White;
+        SetSideToMove(White);
     } else if (startsWith(word, "black")) {
-        StopEngine();
-        sideToMove = Black;
+        SetSideToMove(Black);
     } else if (word == "benchmark") {
         RunEpdSuite(BenchmarkFile, BenchmarkDepth, true);
     } else if (word == "test") {

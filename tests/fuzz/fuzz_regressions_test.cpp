@@ -2,11 +2,17 @@
 // that fixed them.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "board/consistency.h"
 #include "board/position.h"
+#include "engine/command_loop.h"
+#include "engine/search_thread.h"
 #include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
+#include "support/stdout_capture.h"
 #include "support/tables_once.h"
 
 namespace {
@@ -64,6 +70,30 @@ TEST(FuzzRejectedBoard, LeavesNoPlayablePosition) {
         EXPECT_FALSE(positionIsPlayable()) << text;
         EXPECT_EQ(firstLegalMove(), NoMove) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The command loop's own minimum: a handshake word, then a move in force mode, which leaves an
+// en-passant square for Black, and "white" with "go", which asked White to play on it. White's
+// pawn then took "en passant" on e3 and removed its own pawn from e4, and the sets no longer
+// matched the board.
+TEST(FuzzSideCommands, DropTheEnPassantSquareOfTheOtherSide) {
+    const std::string inputs[] = {"n\ne2e4\nwhite\ngo\nquit\n",
+                                  "n\nforce\nsetboard 4k3/8/8/8/4p3/8/3P1P2/4K3 w - -\nd2d4\nwhite\ngo\nquit\n"};
+    const std::uint8_t depthLimit = searchDepthLimit;
+    searchDepthLimit = 2;
+    for (const std::string& text : inputs) {
+        std::istringstream input(text);
+        StdoutCapture capture;
+        RunCommands(input);
+        capture.finish();
+        const char* fault = findInconsistency();
+        EXPECT_EQ(fault, nullptr) << fault << " after " << text;
+    }
+    searchDepthLimit = depthLimit;
 }
 
 }  // namespace
