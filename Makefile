@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft bench book clean
+.PHONY: all build run test perft bench book clean pgo
 
 all: build
 
@@ -49,5 +49,18 @@ book: build
 bench: build
 	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
 
+# Opt-in profile-guided build in build-pgo/: an instrumented build is trained on the search
+# benchmark to depth 6, then everything is rebuilt with that profile. It behaves exactly as the
+# plain build; the last lines show its bench signature and speed.
+PGO_DIR ?= build-pgo
+pgo:
+	cmake -S . -B $(PGO_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_CXX_FLAGS="-fprofile-generate -fprofile-update=single"
+	cmake --build $(PGO_DIR) -j $(JOBS) --target drogun drogun-bench drogun-perft
+	cd $(PGO_DIR) && ./drogun-bench 6 $(CURDIR)/data/bench.epd > /dev/null
+	cmake -S . -B $(PGO_DIR) -DCMAKE_CXX_FLAGS="-fprofile-use -fprofile-correction -Wno-missing-profile"
+	cmake --build $(PGO_DIR) -j $(JOBS) --target drogun drogun-bench drogun-perft
+	cd $(PGO_DIR) && ./drogun-bench 6 $(CURDIR)/data/bench.epd | tail -2
+
 clean:
-	rm -rf $(BUILD_DIR) run
+	rm -rf $(BUILD_DIR) $(PGO_DIR) run
