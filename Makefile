@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test perft bench book clean windows windows-test
+.PHONY: all build run test perft bench book clean windows windows-test fuzz pgo
 
 all: build
 
@@ -61,7 +61,7 @@ windows-test: windows
 	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
 
 clean:
-	rm -rf $(BUILD_DIR) build-windows run
+	rm -rf $(BUILD_DIR) $(PGO_DIR) build-windows run
 
 # Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in
 # build-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
@@ -90,3 +90,17 @@ fuzz:
 			|| { tail -n 60 $(FUZZ_DIR)/$$target.log; exit 1; }; \
 		grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/$$target.log | tail -n 2; \
 	done
+
+# Opt-in profile-guided build in build-pgo/: an instrumented build is trained on the search
+# benchmark to depth 6, then everything is rebuilt with that profile. It behaves exactly as the
+# plain build; the last lines show its bench signature and speed.
+PGO_DIR ?= build-pgo
+pgo:
+	cmake -S . -B $(PGO_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_CXX_FLAGS="-fprofile-generate -fprofile-update=single"
+	cmake --build $(PGO_DIR) -j $(JOBS) --target drogun drogun-bench drogun-perft
+	cd $(PGO_DIR) && ./drogun-bench 6 $(CURDIR)/data/bench.epd > /dev/null
+	cmake -S . -B $(PGO_DIR) -DCMAKE_CXX_FLAGS="-fprofile-use -fprofile-correction -Wno-missing-profile"
+	cmake --build $(PGO_DIR) -j $(JOBS) --target drogun drogun-bench drogun-perft
+	cd $(PGO_DIR) && ./drogun-bench 6 $(CURDIR)/data/bench.epd | tail -2
+

@@ -204,6 +204,10 @@ L.append(f'Made by `scripts/speed.sh {count if count else ""} {secs} {rounds}`: 
          f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} rounds, every '
          f'engine pinned to core 0 (`taskset -c 0`). Processor: {cpu}. Load average at the end of '
          f'the run: {load} (2 cores).\n')
+total = sum(1 for _ in open(os.path.join(work, 'all.fen')))
+if int(count) < total or int(secs) < 10:
+    L.append(f'The full comparison is all {total} positions at 10 s each; this run used fewer '
+             'positions or seconds to fit its time budget.\n')
 L.append('## Search speed\n')
 L.append('Median over rounds of the median over positions of each engine\'s own nodes per second.\n')
 L.append('| engine | nodes/s (median) | rounds |')
@@ -237,6 +241,7 @@ L.append('## Time to depth\n')
 L.append('Seconds for a fresh search (`drogun-bench <depth>`, table cleared) of each position of '
          '`data/bench.epd` to complete the depth.\n')
 L.append('![time to depth](time-to-depth.png)\n')
+L.append('The chart draws times below 0.5 ms at 0.5 ms (a log scale has no zero).\n')
 L.append('| position | depth 6 | depth 7 | depth 8 | depth 9 |')
 L.append('| ---: | ---: | ---: | ---: | ---: |')
 for p in sorted(depths):
