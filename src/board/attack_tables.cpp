@@ -1,7 +1,6 @@
 // Builds the attack and mask tables once at start-up.
 #include "board/attack_tables.h"
 
-#include "eval/piece_square.h"
 
 Bitboard squareMask[68];
 Bitboard kingAttacks[68];
@@ -170,5 +169,4 @@ void initTables() {
         epPairA1H8[t] = squareMaskA1H8[t] | squareMaskA1H8[victim];
         epPairA8H1[t] = squareMaskA8H1[t] | squareMaskA8H1[victim];
     }
-    initPieceSquareSelectors();
 }

@@ -48,7 +48,7 @@ void takeBack(const Move* moves, int played) {
     while (played > 0) {
         --played;
         --plyCursor;
-        unmakeMove(moves[played]);
+        unmakeMove(moves[played], *plyCursor);
     }
 }
 
@@ -72,12 +72,12 @@ bool StoreBookLine(const Move* moves, int length) {
             return false;
         }
         writeSnapshot(*plyCursor);  // after the generator, whose castling confirmation belongs here
-        makeMove(moves[i]);
+        makeMove(moves[i], *plyCursor);
         ++plyCursor;
     }
     for (int i = length - 1; i >= 0; --i) {
         --plyCursor;
-        unmakeMove(moves[i]);
+        unmakeMove(moves[i], *plyCursor);
         writeBookEntry(moves[i]);
     }
     return true;

@@ -181,8 +181,9 @@ bool playWords(std::istringstream& words, OpeningLine& line) {
             found = legal[i];
         }
         if (found == NoMove) return fail(line, LineFault::Illegal, word);
-        // legalMoves has written the snapshot of this position.
-        makeMove(found);
+        // After legalMoves, whose generator confirmed any pending castling of this position.
+        writeSnapshot(*plyCursor);
+        makeMove(found, *plyCursor);
         ++plyCursor;
         line.moves[line.length++] = found;
     }
@@ -198,7 +199,7 @@ bool ReadOpeningLine(const std::string& text, OpeningLine& line) {
     const bool read = playWords(words, line);
     for (int i = line.length - 1; i >= 0; --i) {
         --plyCursor;
-        unmakeMove(line.moves[i]);
+        unmakeMove(line.moves[i], *plyCursor);
     }
     return read;
 }

@@ -8,15 +8,16 @@
 #include <string>
 #include <utility>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "engine/time_control.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/transposition.h"
 #include "testsuite/epd_runner.h"
@@ -215,7 +216,7 @@ bool Handshake() {
     engineState = WaitingMove;
     CreateSignals();
     searchThread = StartSearchThread();
-    initTables();
+    initEngineTables();
     clearTranspositionTable();
     std::fputs("feature done=1\n", stdout);
     return true;

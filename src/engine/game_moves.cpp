@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "engine/game_history.h"
+#include "search/game_history.h"
 #include "movegen/legal_moves.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "engine/time_control.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
@@ -29,20 +29,6 @@ constexpr std::int16_t MatesInOneScore = MateBase - 1;
 // The count of earlier occurrences that makes the position after the engine's move a draw.
 constexpr std::uint8_t ThirdOccurrence = 2;
 constexpr int MoveTextSize = 6;
-
-struct CastlingConfirmation {
-    Colour colour;
-    Square king;
-    std::uint16_t keptBits;
-};
-// By kind - CastleBlackShort: the king leaves its marker for its real square, and the side's
-// rights go with its unconfirmed bit; the castled bits stay.
-constexpr CastlingConfirmation castlingConfirmations[4] = {
-    {Black, G8, BlackConfirmMask},
-    {White, G1, WhiteConfirmMask},
-    {Black, C8, BlackConfirmMask},
-    {White, C1, WhiteConfirmMask},
-};
 
 const char* matedLine() {
     return sideToMove == White ? "0-1 {Drogun mated 0}\n" : "1-0 {Drogun mated 0}\n";
@@ -107,28 +93,6 @@ const char* playSearchedMove(Move searched, std::int16_t score) {
 }
 
 }  // namespace
-
-bool CommitGameMove(Move move) {
-    if (move == NoMove) return false;
-    makeMove(move);
-
-    const int kind = moveKind(move);
-    if (kind >= CastleBlackShort) {
-        const CastlingConfirmation& confirm = castlingConfirmations[kind - CastleBlackShort];
-        position.kingSquare[confirm.colour] = confirm.king;
-        position.castling &= confirm.keptBits;
-    }
-
-    position.gameEpSquare = position.epSquare;
-    position.gameCastling = position.castling;
-    gameSideToMove ^= 1;
-    std::memcpy(position.gameBoard, position.board, sizeof position.board);
-
-    clearHistoryTable();
-    keepRoomForSearch();
-    logLine(Hex{std::uint32_t(position.hashKey >> 32)}, " ", Hex{std::uint32_t(position.hashKey)});
-    return true;
-}
 
 void PlayEngineMove() {
     if (!positionIsPlayable()) {

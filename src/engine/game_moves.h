@@ -2,15 +2,12 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/game_history.h"
 
 // Set when the engine's last move came from the book; cleared by the first searched move
 // after it.
 extern bool lastMoveFromBook;
 
-// Plays a move, legal in the game position, in the live position and its game copies:
-// confirms a castling at once, clears the history and logs the new key. False, with nothing
-// changed, for NoMove.
-bool CommitGameMove(Move move);
 // The engine's turn: a book move if the table holds one, otherwise a timed search. Prints
 // "move ..." and a result line when the game has ended, and returns with the engine waiting
 // for the opponent (EngineState 3) and the search thread resting.

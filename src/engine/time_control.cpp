@@ -2,8 +2,8 @@
 #include "engine/time_control.h"
 
 #include "engine/game_moves.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "search/search_control.h"
 
 std::uint32_t movesPerControl = 40;

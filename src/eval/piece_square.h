@@ -53,5 +53,5 @@ extern const PieceSquareTable queenTable2;
 // pstByMaterial[kind][material] is the table of that kind for that much material.
 extern const std::int16_t* pstByMaterial[PieceSquareKindCount][MaterialIndexCount];
 
-// Fills the per-material table selectors; the last step of initTables.
+// Fills the per-material table selectors (initEngineTables runs it).
 void initPieceSquareSelectors();

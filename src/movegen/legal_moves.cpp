@@ -5,7 +5,7 @@
 #include "board/position.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
-#include "search/search_plies.h"
+#include "movegen/ply_record.h"
 
 namespace {
 
@@ -26,18 +26,17 @@ int legalMoves(Move* moves) {
     // in it) stays untouched.
     static ScoredMove list[MoveListCapacity];
     static ScoredMove replies[MoveListCapacity];
+    static PlyRecord record;
     if (!positionIsPlayable()) return 0;
     const ScoredMove* const end = generateAllMoves(list);
     if (end == nullptr) return 0;
     // After the generator, whose confirmation of a pending castling belongs to the position.
-    writeSnapshot(*plyCursor);
+    writeSnapshot(record);
     int count = 0;
     for (const ScoredMove* entry = list; entry != end; ++entry) {
-        makeMove(entry->move);
-        ++plyCursor;
+        makeMove(entry->move, record);
         const bool legal = generateAllMoves(replies) != nullptr;
-        --plyCursor;
-        unmakeMove(entry->move);
+        unmakeMove(entry->move, record);
         if (legal) moves[count++] = entry->move;
     }
     return count;

@@ -4,8 +4,9 @@
 
 #include "board/types.h"
 
-// These run outside a search: they use their own lists, write the snapshot of the record at
-// plyCursor for the moves they try, and leave the position as they found it.
+// These make and unmake moves on the live position, with lists and a record of their own, and
+// leave it as they found it. So they belong to the main thread and run only while the search
+// thread rests (no search running, or one paused where it cannot touch the position).
 
 // Whether both kings stand on the board: a rejected setup leaves a position without them, in
 // which nothing can be generated, searched or played.

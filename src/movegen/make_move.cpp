@@ -6,8 +6,8 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "engine/fatal_error.h"
-#include "search/search_plies.h"
+#include "platform/fatal_error.h"
+#include "movegen/ply_record.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ inline void removeCornerRight(int square) {
 
 // Takes the man on to off the opponent's sets and records it, with the material it was worth
 // plus what a promotion adds.
-inline void takeMan(SearchPly& ply, int to, Colour c, std::int8_t gain) {
+inline void takeMan(PlyRecord& ply, int to, Colour c, std::int8_t gain) {
     const PieceCode captured = position.board[to];
     ply.capturedMan = captured;
     if (position.castling & AnyCastlingBits) removeCornerRight(to);
@@ -102,7 +102,7 @@ inline void takeMan(SearchPly& ply, int to, Colour c, std::int8_t gain) {
 }
 
 // Kinds 0 and 1 once the to square is free of the opponent.
-inline void moveMan(SearchPly& ply, int from, int to, Colour c) {
+inline void moveMan(PlyRecord& ply, int from, int to, Colour c) {
     clearRotated(from);
     const Bitboard m = bitOf(from) | bitOf(to);
     const PieceCode man = position.board[from];
@@ -141,7 +141,7 @@ inline void moveMan(SearchPly& ply, int from, int to, Colour c) {
 }
 
 // Kinds 4..11 once the to square is free of the opponent.
-inline void promote(SearchPly& ply, int from, int to, int kind, Colour c) {
+inline void promote(PlyRecord& ply, int from, int to, int kind, Colour c) {
     clearRotated(from);
     const PieceCode pawn = pawnOf(c);
     const PieceCode newMan = PieceCode(promotionRules[kind & 3].blackMan - c);
@@ -158,8 +158,7 @@ inline void promote(SearchPly& ply, int from, int to, int kind, Colour c) {
 
 }  // namespace
 
-void makeMove(Move move) {
-    SearchPly& ply = *plyCursor;
+void makeMove(Move move, PlyRecord& ply) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int kind = moveKind(move);
@@ -265,8 +264,7 @@ void makeMove(Move move) {
     next.key = position.hashKey;
 }
 
-void unmakeMove(Move move) {
-    const SearchPly& ply = *plyCursor;
+void unmakeMove(Move move, const PlyRecord& ply) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int kind = moveKind(move);

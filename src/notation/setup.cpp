@@ -7,11 +7,7 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "book/book.h"
-#include "engine/log.h"
 #include "notation/san.h"
-#include "search/search_plies.h"
-#include "search/transposition.h"
 
 namespace {
 
@@ -22,6 +18,10 @@ constexpr char pieceLetters[] = ".PpNnBbRrQqKk";
 constexpr int OperandTextSize = 10;
 
 enum class Operand { None, Best, Avoid };
+
+// The operand of the last text placed, read once the position stands.
+Operand placedOperand = Operand::None;
+char operandText[OperandTextSize];
 
 const char* skipBlanks(const char* text) {
     while (*text == ' ') ++text;
@@ -201,8 +201,9 @@ bool rejectBoard() {
 
 }  // namespace
 
-bool SetupPosition(const char* text, bool loadBook) {
+bool PlacePosition(const char* text) {
     clearForSetup();
+    placedOperand = Operand::None;
 
     text = skipBlanks(text);
     if (!readBoard(text)) return rejectBoard();
@@ -223,8 +224,7 @@ bool SetupPosition(const char* text, bool loadBook) {
     readEnPassant(text);
     dropImpossibleEnPassant();
 
-    char moveText[OperandTextSize];
-    const Operand operand = readOperand(text, moveText);
+    placedOperand = readOperand(text, operandText);
 
     deriveOccupancy();
 
@@ -235,24 +235,20 @@ bool SetupPosition(const char* text, bool loadBook) {
     std::memcpy(position.gameBoard, position.board, sizeof position.board);
     gameSideToMove = sideToMove;
 
-    clearTranspositionTable();
-    if (loadBook && !LoadBook("Drogun.book")) {
-        std::fputs("tellusererror BOOK ERROR!\n", stdout);
-        logLine("-\ttellusererror BOOK ERROR!\n");
-    }
-    ttGeneration = 1;
+    return true;
+}
 
-    if (operand != Operand::None) {
-        const Move move = ParseSan(moveText);
-        position.epdAvoidMove = operand == Operand::Avoid ? move : NoMove;
-        position.epdBestMove = operand == Operand::Best ? move : NoMove;
+bool ReadEpdOperand() {
+    if (placedOperand != Operand::None) {
+        const Move move = ParseSan(operandText);
+        position.epdAvoidMove = placedOperand == Operand::Avoid ? move : NoMove;
+        position.epdBestMove = placedOperand == Operand::Best ? move : NoMove;
         if (move == NoMove) {
-            std::printf("Warning cannot recognize move: %s\r\n", moveText);
+            std::printf("Warning cannot recognize move: %s\r\n", operandText);
             return false;
         }
     }
 
-    clearHistoryTable();
     return true;
 }
 

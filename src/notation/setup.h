@@ -3,10 +3,14 @@
 
 inline constexpr const char* initialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-// Sets up the position (live and game copies) from FEN or EPD text; loads the opening book
-// when asked. False on a syntax error, a position without one king of each colour, or an
-// EPD move operand that cannot be read.
-bool SetupPosition(const char* text, bool loadBook);
+// Places the position of FEN or EPD text on the board, live and game copies, with the ply
+// stack reset to it, and keeps its EPD move operand for ReadEpdOperand. False on a syntax
+// error or a position without one king of each colour; no playable position is left then.
+// SetupPosition (book/game_setup.h) is the whole setup of a game or test position.
+bool PlacePosition(const char* text);
+// Reads the best-move or avoid-move operand of the text placed last into the position's EPD
+// moves. False, with a warning on the console, when it names no move of the position.
+bool ReadEpdOperand();
 
 // Writes the four FEN fields of the position; the buffer must hold 100 bytes.
 void WriteFen(char* buffer);

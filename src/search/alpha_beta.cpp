@@ -51,7 +51,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     for (ply.listCursor = ply.listStart; ply.listCursor < ply.listEnd; ++ply.listCursor) {
         pickNextMove(ply, historyOrder);
         const Move move = ply.listCursor->move;
-        makeMove(move);
+        makeMove(move, ply);
         ++plyCursor;
         plyCursor->listStart = nullptr;
         std::int16_t v;
@@ -65,7 +65,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
                 v = std::int16_t(-alphaBeta(depth - 1, std::int16_t(-beta), std::int16_t(-alpha)));
         }
         --plyCursor;
-        unmakeMove(move);
+        unmakeMove(move, ply);
         // An aborted search's values mean nothing; every caller checks the flag as well.
         if (abortSearch.load(std::memory_order_relaxed)) return best;
         ply.listCursor->score = v;

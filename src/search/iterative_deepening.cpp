@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "engine/fatal_error.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/fatal_error.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 #include "search/pv_text.h"

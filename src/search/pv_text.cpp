@@ -44,9 +44,9 @@ void PvText(char* buffer, int plies) {
     char* out = MoveToText(buffer, move);
     out = append(out, " ");
     writeSnapshot(*plyCursor);
-    makeMove(move);
+    makeMove(move, *plyCursor);
     ++plyCursor;
     PvText(out, plies - 1);
     --plyCursor;
-    unmakeMove(move);
+    unmakeMove(move, *plyCursor);
 }

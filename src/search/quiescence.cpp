@@ -71,7 +71,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     for (ply.listCursor = ply.listStart; ply.listCursor < ply.listEnd; ++ply.listCursor) {
         pickByScore(ply);
         const Move move = ply.listCursor->move;
-        makeMove(move);
+        makeMove(move, ply);
         ++plyCursor;
         std::int16_t v;
         if (depth == DeepestQuiescenceDepth)
@@ -81,7 +81,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
         else
             v = std::int16_t(-quiescence(depth - 1, std::int16_t(-beta), std::int16_t(-alpha)));
         --plyCursor;
-        unmakeMove(move);
+        unmakeMove(move, ply);
         ply.listCursor->score = v;
 
         if (v > best) {

@@ -66,7 +66,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
         pickNextMove(root, historyOrder);
         const Move move = root.listCursor->move;
-        makeMove(move);
+        makeMove(move, root);
         ++plyCursor;
         plyCursor->listStart = nullptr;
         std::int16_t v;
@@ -78,7 +78,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
                 v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-beta), std::int16_t(-alpha)));
         }
         --plyCursor;
-        unmakeMove(move);
+        unmakeMove(move, root);
         // The list keeps the order of the previous call, so entry 0 holds the move searched first.
         if (abortSearch.load(std::memory_order_relaxed)) return best;
         root.listCursor->score = v;

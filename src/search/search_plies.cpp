@@ -1,4 +1,4 @@
-// Per-ply search records, the move stack, killers, history and the search's control variables.
+// Per-ply search records, killers, history and the search's control variables.
 #include "search/search_plies.h"
 
 #include <cstring>
@@ -8,7 +8,6 @@
 
 SearchPly searchPlies[SearchPlyCount];
 SearchPly* plyCursor = searchPlies;
-ScoredMove moveStack[MoveStackCount];
 std::uint32_t historyTable[2][4096];
 SearchCounters searchCounters;
 
@@ -27,18 +26,6 @@ constexpr bool isQuietOrCastling(Move move) {
 void clearHistoryTable() { std::memset(historyTable, 0, sizeof historyTable); }
 
 void clearSearchCounters() { searchCounters = SearchCounters{}; }
-
-void writeSnapshot(SearchPly& ply) {
-    ply.savedOccupied = position.occupied;
-    ply.savedOwnMen = position.colourSet[sideToMove];
-    ply.savedOccupiedR90 = position.occupiedR90;
-    ply.savedOccupiedA1H8 = position.occupiedA1H8;
-    ply.savedOccupiedA8H1 = position.occupiedA8H1;
-    ply.savedHashKey = position.hashKey;
-    ply.savedPawnKey = position.pawnKey;
-    ply.savedCastling = position.castling;
-    ply.savedEpSquare = position.epSquare;
-}
 
 void rescoreSearchList(SearchPly& ply, Move hashMove) {
     for (ScoredMove* entry = ply.listStart; entry != ply.listEnd; ++entry) {

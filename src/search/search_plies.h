@@ -1,57 +1,22 @@
-// Per-ply search records, the move stack, killers, history and the search's control variables.
+// Per-ply search records, killers, history and the search's control variables.
 #pragma once
 
 #include <cstdint>
 
 #include "board/check.h"
 #include "board/types.h"
+#include "movegen/ply_record.h"
 
-// The longest list a generator can write for any board setup can produce, not only for
-// positions reachable in a game: setup accepts any number of men. With m men of the side to
-// move, each man has at most 27 targets (a queen in the centre; a king has 8 steps plus two
-// castlings, a pawn 3 targets times 4 promotions), and every target is one of the 64 - m squares
-// that hold no man of its own. So a list holds at most max over m of m * min(27, 64 - m).
-inline constexpr int MoveListCapacity = [] {
-    int most = 0;
-    for (int men = 1; men <= 64; ++men) {
-        const int targets = 64 - men < 27 ? 64 - men : 27;
-        // A promoting pawn writes four entries per target, never more than 12 in all.
-        const int entries = targets < 3 ? 4 * targets : (targets < 12 ? 12 : targets);
-        if (men * entries > most) most = men * entries;
-    }
-    return most;
-}();
-static_assert(MoveListCapacity == 999, "37 men with 27 targets each");
-static_assert(MoveListCapacity >= 218, "at least the most legal moves of any chess position");
+// The root, up to 62 alpha-beta plies and 9 quiescence plies at the deepest iteration: as
+// many records as the move stack has room for.
+inline constexpr int SearchPlyCount = PlyRecordCount;
 
-// The root, up to 62 alpha-beta plies and 9 quiescence plies at the deepest iteration.
-inline constexpr int SearchPlyCount = 72;
-// Each ply's list starts where its parent's ends, so the deepest line of the longest lists
-// must fit.
-inline constexpr int MoveStackCount = SearchPlyCount * MoveListCapacity;
-
-// One record per distance from the root. The snapshot fields (savedOccupied .. savedEpSquare)
-// are written once per node, after its list is generated and before its first move;
-// unmakeMove restores the position from them and from what makeMove writes here.
-struct SearchPly {
-    Bitboard savedOccupied;
-    Bitboard savedOwnMen;  // colourSet of the side to move
-    Bitboard savedManSet;  // pieceSet of the moving man before the move (written by makeMove)
-    Bitboard savedOccupiedR90;
-    Bitboard savedOccupiedA1H8;
-    Bitboard savedOccupiedA8H1;
-    HashKey savedHashKey;
-    HashKey savedPawnKey;
-    std::uint16_t savedCastling;
-    std::uint8_t savedEpSquare;
-    PieceCode capturedMan;       // written by makeMove
-    std::int8_t materialChange;  // written by makeMove
-    Move killer1;                // the most recent killer of this ply
-    Move killer2;                // the one before it
-    CheckInfo checkInfo;         // of the move that led here
-    ScoredMove* listStart;       // null until the list exists
-    ScoredMove* listCursor;      // the entry being searched
-    ScoredMove* listEnd;
+// One record per distance from the root: the undo record that make and unmake use, then the
+// search's own ordering state for the node.
+struct SearchPly : PlyRecord {
+    Move killer1;         // the most recent killer of this ply
+    Move killer2;         // the one before it
+    CheckInfo checkInfo;  // of the move that led here
     // History-order keys, indexed like the list (orderKeys[entry - listStart]).
     std::uint32_t orderKeys[MoveListCapacity];
 };
@@ -69,7 +34,6 @@ struct SearchCounters {
 // Record 0 is the root's; plyCursor stands on it whenever no search runs.
 extern SearchPly searchPlies[SearchPlyCount];
 extern SearchPly* plyCursor;
-extern ScoredMove moveStack[MoveStackCount];
 // Cut-off counters by side to move and the move's from-to bits.
 extern std::uint32_t historyTable[2][4096];
 extern SearchCounters searchCounters;
@@ -87,9 +51,6 @@ inline constexpr std::int16_t PhaseTwoThreshold = -10000;
 
 void clearHistoryTable();
 void clearSearchCounters();
-
-// Copies the snapshot fields of the live position into the record.
-void writeSnapshot(SearchPly& ply);
 
 // Re-scoring before the move loop. The alpha-beta and root searches call it only when the
 // table gave a hash move; the quiescence search always.

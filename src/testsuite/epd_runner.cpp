@@ -7,8 +7,9 @@
 #include <string>
 
 #include "board/position.h"
-#include "engine/game_moves.h"
-#include "engine/search_thread.h"
+#include "search/game_history.h"
+#include "search/search_thread.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "platform/clock.h"
 #include "search/root_search.h"

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "board/attack_tables.h"
-#include "support/tables_once.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "board/attack_tables.h"
 #include "board/check.h"
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "support/tables_once.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "book/opening_line.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"
@@ -55,13 +56,13 @@ Line bookMovesAlong(const Line& line) {
         // The generator goes first, as before any move: it confirms a pending castling.
         moveGenerators[2 * AllMoves + sideToMove](list, nullptr);
         writeSnapshot(*plyCursor);
-        makeMove(move);
+        makeMove(move, *plyCursor);
         ++plyCursor;
     }
     found.push_back(bookMove());
     for (auto move = line.rbegin(); move != line.rend(); ++move) {
         --plyCursor;
-        unmakeMove(*move);
+        unmakeMove(*move, *plyCursor);
     }
     return found;
 }

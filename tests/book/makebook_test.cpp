@@ -10,6 +10,7 @@
 
 #include "board/position.h"
 #include "book/book.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"

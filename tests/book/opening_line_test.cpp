@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "book/opening_line.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

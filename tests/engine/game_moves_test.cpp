@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "movegen/legal_moves.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/game_moves.h"
-#include "engine/search_thread.h"
+#include "search/search_thread.h"
 #include "search/search_control.h"
 
 namespace {

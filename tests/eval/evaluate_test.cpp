@@ -7,8 +7,8 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "eval/piece_square.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "support/tables_once.h"
 
 namespace {
 

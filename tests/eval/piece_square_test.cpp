@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "eval/piece_square.h"
-#include "support/tables_once.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "board/position.h"
 #include "book/book.h"
 #include "fuzz_check.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {
@@ -22,7 +23,7 @@ HashKey initialKey = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initTables();
+    initEngineTables();
     bookFile = "/tmp/drogun-fuzz-book-" + std::to_string(getpid());
     SetupPosition(initialFen, false);
     initialKey = position.hashKey;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/command_loop.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
 

@@ -6,12 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
 #include "notation/san.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 
@@ -20,16 +21,16 @@ namespace {
 void tryLegalMove(Move move, const char* where) {
     if (!isLegalMove(move)) return;
     writeSnapshot(*plyCursor);
-    makeMove(move);
+    makeMove(move, *plyCursor);
     requireConsistentPosition(where);
-    unmakeMove(move);
+    unmakeMove(move, *plyCursor);
     requireConsistentPosition(where);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initTables();
+    initEngineTables();
     return 0;
 }
 

@@ -8,12 +8,12 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "engine/command_loop.h"
-#include "engine/search_thread.h"
+#include "search/search_thread.h"
 #include "movegen/legal_moves.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "support/stdout_capture.h"
-#include "support/tables_once.h"
 
 namespace {
 

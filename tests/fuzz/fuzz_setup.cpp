@@ -8,14 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initTables();
+    initEngineTables();
     return 0;
 }
 

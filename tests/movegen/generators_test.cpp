@@ -10,8 +10,8 @@
 #include "movegen/generators.h"
 #include "movegen/move_scores.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "support/tables_once.h"
 
 namespace {
 

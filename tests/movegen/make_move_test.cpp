@@ -15,6 +15,7 @@
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 
@@ -163,7 +164,7 @@ TEST_P(MakeMoveCases, MakeSetsEveryFieldAndUnmakeRestoresThem) {
     const Move move = parsed(c.move);
     const LiveState before = liveState();
     writeSnapshot(*plyCursor);
-    makeMove(move);
+    makeMove(move, *plyCursor);
 
     EXPECT_EQ(std::memcmp(position.board, after.board, sizeof after.board), 0);
     for (int code = 1; code <= 10; ++code) EXPECT_EQ(position.pieceSet[code], after.pieceSet[code]) << code;
@@ -195,7 +196,7 @@ TEST_P(MakeMoveCases, MakeSetsEveryFieldAndUnmakeRestoresThem) {
     EXPECT_EQ(currentPly->key, position.hashKey);
     EXPECT_EQ(currentPly->fifty, c.fifty);
 
-    unmakeMove(move);
+    unmakeMove(move, *plyCursor);
     EXPECT_EQ(differences(before, liveState()), "");
 }
 
@@ -216,21 +217,21 @@ TEST(MakeMove, FiftyCountsReversibleMovesAndAPawnMoveResetsIt) {
     for (int i = 0; i < 4; ++i) {
         moves[i] = parsed(texts[i]);
         writeSnapshot(*plyCursor);
-        makeMove(moves[i]);
+        makeMove(moves[i], *plyCursor);
         ++plyCursor;
         EXPECT_EQ(currentPly->fifty, expected[i]) << texts[i];
     }
     for (int i = 3; i >= 0; --i) {
         --plyCursor;
-        unmakeMove(moves[i]);
+        unmakeMove(moves[i], *plyCursor);
     }
     EXPECT_EQ(differences(before, liveState()), "");
 }
 
 TEST(MakeMoveDeathTest, UnmakeOfAMarkerCodeEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(unmakeMove(0x3000), ::testing::ExitedWithCode(1), "fatal internal error");
-    EXPECT_EXIT(unmakeMove(0x3041), ::testing::ExitedWithCode(1), "fatal internal error");
+    EXPECT_EXIT(unmakeMove(0x3000, *plyCursor), ::testing::ExitedWithCode(1), "fatal internal error");
+    EXPECT_EXIT(unmakeMove(0x3041, *plyCursor), ::testing::ExitedWithCode(1), "fatal internal error");
 }
 
 // Positions with castlings on both wings, en passant, promotions and checks to walk from.
@@ -281,7 +282,7 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                 for (const ScoredMove* entry = ply.listStart; entry < ply.listEnd; ++entry) {
                     const Move move = entry->move;
                     const std::uint16_t castlingBefore = position.castling;
-                    makeMove(move);
+                    makeMove(move, *plyCursor);
                     ++madeByKind[moveKind(move)];
                     const HashKey rightKeys =
                         removedRightKeys[depth] ^ keysOfRemovedRights(castlingBefore, position.castling);
@@ -299,13 +300,13 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                     if (moveGenerators[2 * AllMoves + sideToMove](ply.listEnd, nullptr) != nullptr)
                         legal.push_back(move);
                     --plyCursor;
-                    unmakeMove(move);
+                    unmakeMove(move, *plyCursor);
                     ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " move " << move;
                 }
                 if (legal.empty()) break;
                 const Move move = legal[random() % legal.size()];
                 const std::uint16_t castlingBefore = position.castling;
-                makeMove(move);
+                makeMove(move, *plyCursor);
                 removedRightKeys[depth + 1] =
                     removedRightKeys[depth] ^ keysOfRemovedRights(castlingBefore, position.castling);
                 ++plyCursor;
@@ -313,7 +314,7 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
             }
             for (int depth = int(played.size()) - 1; depth >= 0; --depth) {
                 --plyCursor;
-                unmakeMove(played[depth]);
+                unmakeMove(played[depth], *plyCursor);
                 ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " back at ply " << depth;
             }
         }

@@ -3,8 +3,8 @@
 #include "board/position.h"
 #include "eval/piece_square.h"
 #include "movegen/move_scores.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "support/tables_once.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "board/position.h"
 #include "notation/san.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "support/tables_once.h"
 
 namespace {
 

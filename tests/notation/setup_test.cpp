@@ -9,11 +9,11 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "engine/log.h"
+#include "platform/log.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"
-#include "support/tables_once.h"
 
 namespace {
 

@@ -225,14 +225,14 @@ void storeLine(const std::vector<const char*>& moves, bool storeLast, Move last)
         const Move move = ParseMove(text);
         ttStore(10, BoundExact, 0, move);
         writeSnapshot(*plyCursor);
-        makeMove(move);
+        makeMove(move, *plyCursor);
         ++plyCursor;
         played.push_back(move);
     }
     if (storeLast) ttStore(10, BoundExact, 0, last);
     while (!played.empty()) {
         --plyCursor;
-        unmakeMove(played.back());
+        unmakeMove(played.back(), *plyCursor);
         played.pop_back();
     }
 }

@@ -15,9 +15,9 @@ constexpr std::int16_t High = 8099;
 // The static evaluation after a move of the side to move, from that side's opponent's view.
 std::int16_t evaluateAfter(Move move) {
     writeSnapshot(*plyCursor);
-    makeMove(move);
+    makeMove(move, *plyCursor);
     const std::int16_t e = evaluate();
-    unmakeMove(move);
+    unmakeMove(move, *plyCursor);
     return e;
 }
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "board/position.h"
-#include "engine/log.h"
-#include "engine/search_thread.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
@@ -64,7 +65,7 @@ protected:
     static void playGameMove(const char* text) {
         const Move move = moveOf(text);
         writeSnapshot(*plyCursor);
-        makeMove(move);
+        makeMove(move, *plyCursor);
     }
 
     // Plays a move from the root record the way a search node does, so that the node after it
@@ -77,13 +78,13 @@ protected:
         root.listCursor = moveStack;
         root.listEnd = moveStack + 1;
         writeSnapshot(root);
-        makeMove(move);
+        makeMove(move, *plyCursor);
         plyCursor = searchPlies + 1;
         plyCursor->listStart = nullptr;
     }
     static void takeBack() {
         plyCursor = searchPlies;
-        unmakeMove(searchPlies[0].listCursor->move);
+        unmakeMove(searchPlies[0].listCursor->move, *plyCursor);
         searchPlies[0].listStart = nullptr;
     }
 

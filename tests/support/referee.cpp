@@ -5,6 +5,7 @@
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 #include "search/search_plies.h"

@@ -1,13 +1,12 @@
-// Builds the attack tables once, before any test runs: they are write-once globals.
-#include "support/tables_once.h"
+// Builds the engine's tables once, before any test runs: they are write-once globals.
 
 #include <gtest/gtest.h>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 
 namespace {
 struct TablesOnce : ::testing::Environment {
-    void SetUp() override { initTables(); }
+    void SetUp() override { initEngineTables(); }
 };
 const auto* const tablesOnce = ::testing::AddGlobalTestEnvironment(new TablesOnce);
 }  // namespace

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/search_thread.h"
+#include "search/search_thread.h"
 #include "support/engine_process.h"
 #include "support/stdout_capture.h"
 #include "testsuite/epd_runner.h"

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "../common/depth_argument.h"
-#include "board/attack_tables.h"
-#include "engine/search_thread.h"
+#include "eval/engine_tables.h"
+#include "search/search_thread.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/iterative_deepening.h"
 #include "search/root_search.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         return BadArguments;
     }
 
-    initTables();
+    initEngineTables();
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
     int number = 0;

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "book/opening_line.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     }
     std::istream& input = inputName == "-" ? std::cin : file;
 
-    initTables();
+    initEngineTables();
     SetupPosition(initialFen, false);
 
     std::vector<std::string> lines;

@@ -7,17 +7,15 @@
 #include <cstring>
 
 #include "../common/depth_argument.h"
-#include "board/attack_tables.h"
+#include "eval/engine_tables.h"
 #include "movegen/perft.h"
 #include "notation/move_text.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
-#include "search/search_plies.h"
 
 namespace {
 
 constexpr int BadArguments = 2;
-// Every ply of the line needs a search ply record; the root takes the first.
-constexpr int MaxPerftDepth = SearchPlyCount - 1;
 
 int fail(const char* message, const char* detail) {
     std::fprintf(stderr, "drogun-perft: %s%s\n", message, detail);
@@ -40,7 +38,7 @@ int main(int argc, char** argv) {
     int depth = 0;
     if (!readDepthArgument(argv[2], 0, MaxPerftDepth, depth)) return failDepth(argv[2]);
 
-    initTables();
+    initEngineTables();
     if (!SetupPosition(argv[1], false)) return fail("cannot read the FEN: ", argv[1]);
 
     const auto start = std::chrono::steady_clock::now();

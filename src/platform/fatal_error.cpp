@@ -1,5 +1,5 @@
 // The end of the process on a broken internal invariant, in every build type.
-#include "engine/fatal_error.h"
+#include "platform/fatal_error.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,15 +6,8 @@
 
 #include "platform/event.h"
 #include "platform/thread.h"
+#include "search/search_control.h"
 
-// The worker's mode; each value selects its handler.
-enum EngineStates : std::uint32_t {
-    Stopped = 0,      // force mode: received moves are only played
-    Thinking = 1,     // a search runs or is about to
-    WaitingMove = 3,  // the engine answers the next received move
-    Quitting = 4,     // the worker leaves its loop
-};
-extern std::atomic<std::uint32_t> engineState;
 
 // The main thread raises the start signal to wake the worker. The worker keeps the stopped
 // signal raised for as long as it rests and acknowledges each start with the started signal.

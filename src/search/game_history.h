@@ -1,8 +1,10 @@
-// Keeping a long game's history on the ply stack within its bound.
+// The game's moves on the live position: committing one, and keeping a long game's history on
+// the ply stack within its bound.
 #pragma once
 
 #include <cstddef>
 
+#include "board/types.h"
 #include "search/search_plies.h"
 
 // Entries the deepest search may push above the game's current one: a move for every search
@@ -18,3 +20,8 @@ inline constexpr int FarthestLookBack = 100;
 // entries below the game's current position and moves the rest down to the stack's start.
 // Draw detection answers as before.
 void keepRoomForSearch();
+
+// Plays a move, legal in the game position, in the live position and its game copies:
+// confirms a castling at once, clears the history and logs the new key. False, with nothing
+// changed, for NoMove.
+bool CommitGameMove(Move move);

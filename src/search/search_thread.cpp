@@ -1,11 +1,10 @@
 // The worker thread's loop and handlers, and the start and stop handshakes.
-#include "engine/search_thread.h"
+#include "search/search_thread.h"
 
 #include "search/iterative_deepening.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
 
-std::atomic<std::uint32_t> engineState{WaitingMove};
 Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
 Event engineStartedSignal(EventMode::AutoReset);

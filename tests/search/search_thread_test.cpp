@@ -1,7 +1,8 @@
-#include "engine/search_thread.h"
+#include "search/search_thread.h"
 
 #include <gtest/gtest.h>
 
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"

@@ -1,5 +1,5 @@
 // The log file and its lock.
-#include "engine/log.h"
+#include "platform/log.h"
 
 #include <ios>
 

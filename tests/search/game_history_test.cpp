@@ -1,4 +1,4 @@
-#include "engine/game_history.h"
+#include "search/game_history.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
+#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 
