@@ -57,8 +57,6 @@ inline Bitboard& whiteRooks = position.pieceSet[WhiteRook];
 inline Bitboard& blackRooks = position.pieceSet[BlackRook];
 inline Bitboard& whiteQueens = position.pieceSet[WhiteQueen];
 inline Bitboard& blackQueens = position.pieceSet[BlackQueen];
-inline Bitboard& blackMen = position.colourSet[Black];
-inline Bitboard& whiteMen = position.colourSet[White];
 inline std::uint8_t& blackKingSquare = position.kingSquare[Black];
 inline std::uint8_t& whiteKingSquare = position.kingSquare[White];
 

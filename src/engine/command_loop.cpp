@@ -8,17 +8,17 @@
 #include <string>
 #include <utility>
 
-#include "eval/engine_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "book/game_setup.h"
 #include "engine/game_moves.h"
+#include "engine/time_control.h"
+#include "eval/engine_tables.h"
 #include "movegen/legal_moves.h"
+#include "notation/move_text.h"
+#include "notation/setup.h"
 #include "platform/log.h"
 #include "search/search_thread.h"
-#include "engine/time_control.h"
-#include "notation/move_text.h"
-#include "book/game_setup.h"
-#include "notation/setup.h"
 #include "search/transposition.h"
 #include "testsuite/epd_runner.h"
 

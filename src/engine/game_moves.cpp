@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "search/game_history.h"
-#include "movegen/legal_moves.h"
-#include "platform/log.h"
-#include "search/search_thread.h"
 #include "engine/time_control.h"
+#include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
+#include "platform/log.h"
 #include "search/draw.h"
+#include "search/game_history.h"
 #include "search/root_search.h"
 #include "search/scores.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 #include "search/transposition.h"
 
 bool lastMoveFromBook;

@@ -3,8 +3,8 @@
 
 #include "engine/game_moves.h"
 #include "platform/log.h"
-#include "search/search_thread.h"
 #include "search/search_control.h"
+#include "search/search_thread.h"
 
 std::uint32_t movesPerControl = 40;
 std::uint32_t incrementMs;

@@ -6,8 +6,8 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "platform/fatal_error.h"
 #include "movegen/ply_record.h"
+#include "platform/fatal_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <ios>
 
-std::ofstream Log("Drogun.log", std::ios::out | std::ios::trunc);
+std::ofstream Log;
 std::mutex logMutex;
 
 std::ostream& operator<<(std::ostream& out, Hex hex) {
@@ -12,3 +12,5 @@ std::ostream& operator<<(std::ostream& out, Hex hex) {
     out.flags(flags);
     return out;
 }
+
+void OpenLog() { Log.open("Drogun.log", std::ios::out | std::ios::trunc); }

@@ -6,9 +6,13 @@
 #include <mutex>
 #include <ostream>
 
-// Opened (and emptied) before the entry runs; both threads write to it.
+// Both threads write to it. Closed until OpenLog: the tools and tests that share the engine's
+// code write nowhere, and never empty a Log that happens to lie in their folder.
 extern std::ofstream Log;
 extern std::mutex logMutex;
+
+// Creates "Drogun.log" in the working directory, emptied; the engine does it first of all.
+void OpenLog();
 
 // A 32-bit number written in lowercase hexadecimal without prefix or fill.
 struct Hex {

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
+#include "notation/setup.h"
 #include "platform/fatal_error.h"
 #include "platform/log.h"
-#include "search/search_thread.h"
-#include "notation/setup.h"
 #include "search/draw.h"
 #include "search/pv_text.h"
 #include "search/root_search.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 #include "search/transposition.h"
 
 namespace {

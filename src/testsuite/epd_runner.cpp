@@ -7,13 +7,13 @@
 #include <string>
 
 #include "board/position.h"
-#include "search/game_history.h"
-#include "search/search_thread.h"
 #include "book/game_setup.h"
 #include "notation/setup.h"
 #include "platform/clock.h"
+#include "search/game_history.h"
 #include "search/root_search.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 #include "search/transposition.h"
 
 std::uint32_t epdLineCount;

@@ -9,10 +9,11 @@
 
 #include "board/types.h"
 #include "support/engine_process.h"
+#include "support/handshake.h"
+#include "support/source_tree.h"
 
 namespace {
 
-const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
 const std::string BookError = "tellusererror BOOK ERROR!\n";
 
 std::string record(const std::vector<Move>& line) {
@@ -54,7 +55,7 @@ TEST(BookProtocol, TheShippedBookGivesTheFirstMovesOfAGame) {
     EngineDirectory dir;
     // data/ beside tests/, found from this source file.
     const std::filesystem::path shipped =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Drogun.book";
+        SourceDir / "data" / "Drogun.book";
     std::filesystem::copy_file(shipped, dir.path() / "Drogun.book");
     for (const char* input : {"xboard\nnew\ngo\nquit\n", "xboard\nnew\ne2e4\nquit\n"}) {
         const EngineRun run = dir.run(input);

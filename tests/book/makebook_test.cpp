@@ -15,6 +15,7 @@
 #include "search/search_plies.h"
 #include "search/transposition.h"
 #include "support/engine_process.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(Makebook, AnUnusableInputFileEndsWithStatusTwoAndNoBook) {
 
 // The shipped book, found from this source file: data/ beside tests/.
 const std::filesystem::path shippedBook =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Drogun.book";
+    SourceDir / "data" / "Drogun.book";
 
 TEST(ShippedBook, LoadsWholeAndDrawsDifferentLinesFromTheInitialPosition) {
     std::set<Move> firstMoves;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/position.h"
-#include "book/opening_line.h"
 #include "book/game_setup.h"
+#include "book/opening_line.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/handshake.h"
 #include "support/referee.h"
 
 namespace {
 
-const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
 const std::string BookError = "tellusererror BOOK ERROR!";
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "support/engine_process.h"
+#include "support/handshake.h"
 
 namespace {
 
-const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
 
 TEST(Protocol, HandshakeAnnouncesTheFeaturesAndLogsEveryWord) {
     EngineDirectory dir;

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/game_moves.h"
-#include "search/search_thread.h"
 #include "search/search_control.h"
+#include "search/search_thread.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "eval/evaluate.h"
 #include "eval/piece_square.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "eval/engine_tables.h"
 #include "board/position.h"
 #include "book/book.h"
-#include "fuzz_check.h"
 #include "book/game_setup.h"
+#include "eval/engine_tables.h"
+#include "fuzz_check.h"
 #include "notation/setup.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/command_loop.h"
-#include "platform/log.h"
-#include "search/search_thread.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
+#include "platform/log.h"
+#include "search/search_thread.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     searchDepthLimit = 2;

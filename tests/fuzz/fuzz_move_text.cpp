@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "book/game_setup.h"
 #include "eval/engine_tables.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
 #include "notation/san.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

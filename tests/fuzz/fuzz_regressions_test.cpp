@@ -7,12 +7,12 @@
 
 #include "board/consistency.h"
 #include "board/position.h"
-#include "engine/command_loop.h"
-#include "search/search_thread.h"
-#include "movegen/legal_moves.h"
 #include "book/game_setup.h"
+#include "engine/command_loop.h"
+#include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 #include "support/stdout_capture.h"
 
 namespace {

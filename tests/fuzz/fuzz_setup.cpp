@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "book/game_setup.h"
 #include "eval/engine_tables.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/source_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
 const char* const Games = R"pgn([White "Drogun"]
 [Black "Other"]

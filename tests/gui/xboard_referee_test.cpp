@@ -13,12 +13,12 @@
 #include <sys/wait.h>
 
 #include "support/engine_process.h"
+#include "support/source_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
 // Debian puts xboard and the engines in /usr/games, which a plain PATH may lack.
 bool haveProgram(const std::string& name) {

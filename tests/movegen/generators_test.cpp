@@ -6,11 +6,11 @@
 #include "board/attack_tables.h"
 #include "board/check.h"
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "eval/piece_square.h"
 #include "movegen/generators.h"
 #include "movegen/move_scores.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "book/game_setup.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "eval/piece_square.h"
 #include "movegen/move_scores.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {

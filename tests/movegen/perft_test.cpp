@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "movegen/perft.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/position.h"
-#include "notation/san.h"
 #include "book/game_setup.h"
+#include "notation/san.h"
 #include "notation/setup.h"
 
 namespace {

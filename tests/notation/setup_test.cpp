@@ -9,9 +9,9 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "platform/log.h"
 #include "book/game_setup.h"
 #include "notation/setup.h"
+#include "platform/log.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"
 

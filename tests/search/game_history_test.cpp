@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 

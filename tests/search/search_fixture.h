@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "board/position.h"
-#include "platform/log.h"
-#include "search/search_thread.h"
+#include "book/game_setup.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
+#include "platform/log.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 #include "search/transposition.h"
 
 class SearchFixture : public ::testing::Test {

@@ -2,10 +2,10 @@
 #include "support/referee.h"
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "engine/game_moves.h"
 #include "movegen/legal_moves.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 #include "search/draw.h"
 #include "search/search_plies.h"

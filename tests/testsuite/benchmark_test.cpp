@@ -6,20 +6,21 @@
 #include <string>
 
 #include "board/position.h"
-#include "movegen/legal_moves.h"
 #include "book/game_setup.h"
+#include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
 #include "support/engine_process.h"
+#include "support/handshake.h"
+#include "support/source_tree.h"
 #include "testsuite/epd_runner.h"
 
 namespace {
 
-const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
 
 // The shipped suite, found from this source file: data/ beside tests/.
 const std::filesystem::path shippedBenEpd =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "ben.epd";
+    SourceDir / "data" / "ben.epd";
 
 TEST(Benchmark, AMissingOrEmptyFileCannotBeLoaded) {
     for (const bool present : {false, true}) {

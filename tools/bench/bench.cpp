@@ -10,15 +10,15 @@
 #include <string>
 
 #include "../common/depth_argument.h"
-#include "eval/engine_tables.h"
-#include "search/search_thread.h"
-#include "notation/move_text.h"
 #include "book/game_setup.h"
+#include "eval/engine_tables.h"
+#include "notation/move_text.h"
 #include "notation/setup.h"
 #include "search/iterative_deepening.h"
 #include "search/root_search.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_thread.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "eval/engine_tables.h"
-#include "book/opening_line.h"
 #include "book/game_setup.h"
+#include "book/opening_line.h"
+#include "eval/engine_tables.h"
 #include "notation/setup.h"
 
 namespace {

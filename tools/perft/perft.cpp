@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "../common/depth_argument.h"
+#include "book/game_setup.h"
 #include "eval/engine_tables.h"
 #include "movegen/perft.h"
 #include "notation/move_text.h"
-#include "book/game_setup.h"
 #include "notation/setup.h"
 
 namespace {
