@@ -15,7 +15,9 @@
 #             e.g. -d "wine $PWD/build-windows/drogun.exe"
 #   -p PLUGIN Drogun as installed: the command its xboard plugin names (the second line of
 #             PLUGIN, e.g. /usr/share/games/plugins/xboard/drogun.eng), started without -fd;
-#             its working directory is then the launcher's, under xboard's HOME (OUT/home)
+#             its working directory is then the launcher's, under xboard's HOME (OUT/home),
+#             and xboard saves its settings, with the engines its plugin scan found, in
+#             OUT/xboardrc
 #
 # At the end it prints the summary of scripts/match-summary.py.
 set -eu
@@ -37,11 +39,11 @@ while getopts g:t:i:e:o:d:p: opt; do
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
-        *) sed -n '2,22p' "$0"; exit 2 ;;
+        *) sed -n '2,24p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,22p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,24p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -103,10 +105,17 @@ if [ -n "$plugin" ]; then
     # Its data directory follows xboard's HOME.
     unset XDG_DATA_HOME
     drogunDirectory=""
+    # xboard saves its settings in the match folder, starting from none, so that they show
+    # the engine list its plugin scan (-autoInstall) made.
+    settingsFile="$out/xboardrc"
+    saveSettings=true
+    rm -f "$settingsFile"
 else
     cp "$root/data/Drogun.book" "$out/drogun/"
     [ -f "$root/data/ben.epd" ] && cp "$root/data/ben.epd" "$out/drogun/"
     drogunDirectory="$out/drogun"
+    settingsFile=""
+    saveSettings=false
 fi
 
 pgn="$out/games.pgn"
@@ -128,7 +137,9 @@ limit=$((games * (2 * tcSeconds + 2 * inc * 150 + 60) + 60))
 echo "match: Drogun vs $opponentName, $games games, tc $tc inc $inc, in $out"
 status=0
 HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
-    -noGUI -xexit -popupExitMessage false -saveSettingsOnExit false \
+    -noGUI -xexit -popupExitMessage false \
+    ${settingsFile:+-settingsFile "$settingsFile" -saveSettingsFile "$settingsFile"} \
+    -saveSettingsOnExit "$saveSettings" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
     -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun \

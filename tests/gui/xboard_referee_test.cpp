@@ -104,6 +104,10 @@ TEST(XboardReferee, InstalledPluginPlaysTwoGames) {
     EngineDirectory dir;
     fs::path out;
     playTwoGamesWithoutFaults(dir, std::string("-p ") + InstalledPlugin, out);
+    // xboard's plugin scan put Drogun in its engine list, as the command the plugin names.
+    const std::string settings = readText(out / "xboardrc");
+    EXPECT_TRUE(std::regex_search(settings, std::regex(R"re(-firstChessProgramNames \{[^}]*\ndrogun\n)re")))
+        << settings;
     const std::string log = readText(out / "home/.local/share/drogun/Drogun.log");
     EXPECT_NE(log.find("::cmd:: new"), std::string::npos)
         << "no log of the games in the launcher's directory";

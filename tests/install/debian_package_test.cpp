@@ -120,7 +120,7 @@ constexpr const char* GameInput =
 
 }  // namespace
 
-TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngine) {
+TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngineAndItsVersion) {
     EXPECT_EQ(package_.filename().string().rfind("drogun_" + version() + "_", 0), 0u) << package_;
     for (const char* file :
          {"usr/games/drogun", "usr/libexec/drogun/drogun", "usr/share/drogun/Drogun.book",
@@ -143,6 +143,10 @@ TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngine) {
     const LauncherRun run = launch("--version", "");
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.output, "Drogun " + version() + "\n");
+    const LauncherRun wrong = launch("--no-such-option", "");
+    EXPECT_EQ(wrong.exitStatus, 2);
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_NE(wrong.errors.find("--no-such-option"), std::string::npos) << wrong.errors;
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
@@ -200,11 +204,4 @@ TEST_F(DebianPackage, LauncherHonoursAnAbsoluteXdgDataHomeOnly) {
 
     ASSERT_EQ(launch("--version", "", "relative/data").exitStatus, 0);
     EXPECT_TRUE(fs::is_regular_file(userDirectory() / "Drogun.book"));
-}
-
-TEST_F(DebianPackage, UnknownOptionFailsWithStatus2) {
-    const LauncherRun run = launch("--no-such-option", "");
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.output, "");
-    EXPECT_NE(run.errors.find("--no-such-option"), std::string::npos) << run.errors;
 }
