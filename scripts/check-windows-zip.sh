@@ -5,9 +5,9 @@
 #
 # It unpacks the zip into a temporary folder and checks its folder holds drogun.exe, the
 # shipped book and ben.epd, and README.txt with Windows line ends. Where wine is installed it
-# then runs the exe from that folder: `drogun.exe --version` must name the version, and
-# scripts/windows-smoke.sh plays a move with the book beside the exe. Without wine that part
-# is skipped with a message.
+# then runs the exe from that folder: scripts/windows-smoke.sh plays a move with the book beside
+# the exe, and `drogun.exe --version` must name the version. Without wine that part is skipped
+# with a message.
 set -eu
 
 [ $# -eq 2 ] || { echo "usage: $0 ZIP VERSION" >&2; exit 2; }
@@ -44,14 +44,12 @@ if [ -z "$wine" ]; then
     echo "check-windows-zip: wine is missing (apt-get install wine wine64): drogun.exe was not run"
     exit 0
 fi
+# The smoke test sets the wine prefix up when it is new (by default beside the exe).
+sh "$root/scripts/windows-smoke.sh" "$folder/drogun.exe"
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG WINEDLLOVERRIDES
-if [ -n "${WINEPREFIX:-}" ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "check-windows-zip: setting up $WINEPREFIX"
-    timeout 600 "$wine" wineboot -i >/dev/null 2>&1 || true
-fi
+WINEPREFIX=${WINEPREFIX:-$folder/wine}
+export WINEDEBUG WINEDLLOVERRIDES WINEPREFIX
 shown=$(cd "$folder" && timeout 120 "$wine" "$folder/drogun.exe" --version </dev/null | tr -d '\r')
 [ "$shown" = "Drogun $version" ] || fail "drogun.exe --version printed \"$shown\""
 echo "check-windows-zip: drogun.exe --version: $shown"
-sh "$root/scripts/windows-smoke.sh" "$folder/drogun.exe"
