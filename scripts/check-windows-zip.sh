@@ -47,7 +47,7 @@ fi
 # The smoke test sets the wine prefix up when it is new (by default beside the exe).
 sh "$root/scripts/windows-smoke.sh" "$folder/drogun.exe"
 WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=${WINEPREFIX:-$folder/wine}
 export WINEDEBUG WINEDLLOVERRIDES WINEPREFIX
 shown=$(cd "$folder" && timeout 120 "$wine" "$folder/drogun.exe" --version </dev/null | tr -d '\r')

@@ -19,7 +19,8 @@ wine=$(command -v wine64 || command -v wine || true)
 [ -n "$wine" ] || { echo "windows-smoke: wine is missing (apt-get install wine wine64)" >&2; exit 2; }
 
 WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installers, and no menu entries written into the user's home.
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=${WINEPREFIX:-$(dirname "$exe")/wine}
 case $WINEPREFIX in
     /*) ;;
