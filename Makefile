@@ -4,6 +4,10 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test perft bench book clean windows windows-test fuzz pgo
+.PHONY: install install-files uninstall deb dist-windows dist-windows-test
+
+# The release number, kept in the file VERSION alone.
+VERSION := $(shell cat VERSION)
 
 all: build
 
@@ -62,6 +66,67 @@ windows-test: windows
 
 clean:
 	rm -rf $(BUILD_DIR) $(PGO_DIR) build-windows run
+
+# `make install` puts under PREFIX the launcher `drogun` (the command GUIs start), the engine,
+# the shipped book and EPD file, the manual page and the xboard plugin; DESTDIR stages the tree
+# elsewhere, as for a package. The launcher finds the engine and the data from its own place,
+# so BINDIR must be a folder right under PREFIX: bin, or games as in Debian's packages.
+PREFIX ?= /usr/local
+BINDIR ?= $(PREFIX)/bin
+ENGINE_DIR = $(PREFIX)/libexec/drogun
+DATA_DIR = $(PREFIX)/share/drogun
+MAN_DIR = $(PREFIX)/share/man/man6
+PLUGIN_DIR = $(PREFIX)/share/games/plugins/xboard
+
+install: build
+	$(MAKE) --no-print-directory install-files
+
+# The same without building first: what the package build uses with a finished build.
+install-files:
+	install -d "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" \
+		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)"
+	install -m 755 packaging/drogun "$(DESTDIR)$(BINDIR)/drogun"
+	install -m 755 $(BUILD_DIR)/drogun "$(DESTDIR)$(ENGINE_DIR)/drogun"
+	install -m 644 data/Drogun.book data/ben.epd "$(DESTDIR)$(DATA_DIR)/"
+	sed -e 's|@VERSION@|$(VERSION)|g' -e 's|@PREFIX@|$(PREFIX)|g' -e 's|@BINDIR@|$(BINDIR)|g' \
+		packaging/drogun.6 > "$(DESTDIR)$(MAN_DIR)/drogun.6"
+	chmod 644 "$(DESTDIR)$(MAN_DIR)/drogun.6"
+	install -m 644 packaging/drogun.eng "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
+
+# Takes away what install put there; the users' working directories stay.
+uninstall:
+	rm -f "$(DESTDIR)$(BINDIR)/drogun" "$(DESTDIR)$(ENGINE_DIR)/drogun" \
+		"$(DESTDIR)$(DATA_DIR)/Drogun.book" "$(DESTDIR)$(DATA_DIR)/ben.epd" \
+		"$(DESTDIR)$(MAN_DIR)/drogun.6" "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
+	-rmdir "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" 2>/dev/null
+
+# The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with
+# dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed.
+deb: build
+	scripts/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
+	@if command -v lintian >/dev/null 2>&1; then \
+		echo "lintian $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb"; \
+		lintian --fail-on error $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb; \
+	else echo "lintian is missing (apt-get install lintian): the package is not checked"; fi
+
+# The Windows zip build-windows/drogun-<version>-windows.zip: drogun.exe, the book, ben.epd
+# and a README.txt with Windows line ends, in one folder. dist-windows-test unpacks it into a
+# temporary folder, checks it and, where wine is installed, runs the exe there.
+WINDOWS_DIST = drogun-$(VERSION)-windows
+dist-windows: windows
+	rm -rf $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST) $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip
+	mkdir -p $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST)
+	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST)/drogun.exe \
+		$(WINDOWS_BUILD_DIR)/drogun.exe
+	cp data/Drogun.book data/ben.epd $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST)/
+	sed -e 's/@VERSION@/$(VERSION)/g' -e 's/$$/\r/' packaging/windows/README.txt \
+		> $(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST)/README.txt
+	cd $(WINDOWS_BUILD_DIR) && zip -q -r -X $(WINDOWS_DIST).zip $(WINDOWS_DIST)
+	@echo "$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip"
+
+dist-windows-test: dist-windows
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/check-windows-zip.sh \
+		$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip $(VERSION)
 
 # Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in
 # build-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to

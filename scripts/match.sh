@@ -2,7 +2,7 @@
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
 # and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND] OPPONENT
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND | -p PLUGIN] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
@@ -13,6 +13,11 @@
 #             (default build/matches/OPPONENT-<date>)
 #   -d CMD    the command that starts Drogun (default build/drogun, absolute path);
 #             e.g. -d "wine $PWD/build-windows/drogun.exe"
+#   -p PLUGIN Drogun as installed: the command its xboard plugin names (the second line of
+#             PLUGIN, e.g. /usr/share/games/plugins/xboard/drogun.eng), started without -fd;
+#             its working directory is then the launcher's, under xboard's HOME (OUT/home),
+#             and xboard saves its settings, with the engines its plugin scan found, in
+#             OUT/xboardrc
 #
 # At the end it prints the summary of scripts/match-summary.py.
 set -eu
@@ -24,7 +29,8 @@ inc=0
 elo=1500
 out=""
 drogun="$root/build/drogun"
-while getopts g:t:i:e:o:d: opt; do
+plugin=""
+while getopts g:t:i:e:o:d:p: opt; do
     case $opt in
         g) games=$OPTARG ;;
         t) tc=$OPTARG ;;
@@ -32,11 +38,12 @@ while getopts g:t:i:e:o:d: opt; do
         e) elo=$OPTARG ;;
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
-        *) sed -n '2,19p' "$0"; exit 2 ;;
+        p) plugin=$OPTARG ;;
+        *) sed -n '2,24p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,19p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,24p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -76,9 +83,15 @@ case $opponent in
     *) echo "match.sh: unknown opponent $opponent" >&2; exit 2 ;;
 esac
 
+if [ -n "$plugin" ]; then
+    [ -f "$plugin" ] || { echo "match.sh: no plugin file $plugin (is Drogun installed?)" >&2; exit 2; }
+    drogun=$(sed -n 2p "$plugin")
+fi
 case $drogun in
     wine*) ;;
-    *) [ -x "${drogun%% *}" ] || { echo "match.sh: no engine at $drogun (make build)" >&2; exit 2; } ;;
+    */*) [ -x "${drogun%% *}" ] || { echo "match.sh: no engine at $drogun (make build)" >&2; exit 2; } ;;
+    *) command -v "${drogun%% *}" >/dev/null 2>&1 ||
+        { echo "match.sh: $drogun is not on the PATH" >&2; exit 2; } ;;
 esac
 
 [ -n "$out" ] || out="$root/build/matches/$opponent-$(date +%Y%m%d-%H%M%S)"
@@ -87,8 +100,23 @@ out=$(cd "$out" && pwd)
 # Each engine works in its own directory: Drogun's holds its book (and gets its log), and
 # xboard gets a HOME of its own, since it rewrites ~/.xboardrc.
 mkdir -p "$out/drogun" "$out/opponent" "$out/home"
-cp "$root/data/Drogun.book" "$out/drogun/"
-[ -f "$root/data/ben.epd" ] && cp "$root/data/ben.epd" "$out/drogun/"
+if [ -n "$plugin" ]; then
+    # As the plugin starts it: xboard's own directory, and the launcher picks the real one.
+    # Its data directory follows xboard's HOME.
+    unset XDG_DATA_HOME
+    drogunDirectory=""
+    # xboard saves its settings in the match folder, starting from none, so that they show
+    # the engine list its plugin scan (-autoInstall) made.
+    settingsFile="$out/xboardrc"
+    saveSettings=true
+    rm -f "$settingsFile"
+else
+    cp "$root/data/Drogun.book" "$out/drogun/"
+    [ -f "$root/data/ben.epd" ] && cp "$root/data/ben.epd" "$out/drogun/"
+    drogunDirectory="$out/drogun"
+    settingsFile=""
+    saveSettings=false
+fi
 
 pgn="$out/games.pgn"
 log="$out/debug.log"
@@ -109,10 +137,12 @@ limit=$((games * (2 * tcSeconds + 2 * inc * 150 + 60) + 60))
 echo "match: Drogun vs $opponentName, $games games, tc $tc inc $inc, in $out"
 status=0
 HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
-    -noGUI -xexit -popupExitMessage false -saveSettingsOnExit false \
+    -noGUI -xexit -popupExitMessage false \
+    ${settingsFile:+-settingsFile "$settingsFile" -saveSettingsFile "$settingsFile"} \
+    -saveSettingsOnExit "$saveSettings" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
-    -fcp "$drogun" -fd "$out/drogun" -fn Drogun \
+    -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun \
     -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
     ${options:+-secondOptions "$options"} \
     -sgf "$pgn" -debug -nameOfDebugFile "$log" \

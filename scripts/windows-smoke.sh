@@ -3,8 +3,10 @@
 #
 #   scripts/windows-smoke.sh build-windows/drogun.exe
 #
-# The handshake must come out byte for byte (no "\r" from a text-mode stdout), then "new" and
-# "go" with a clock must bring a move, and "quit" must end the engine with status 0.
+# The handshake must come out byte for byte (no "\r" from a text-mode stdout), then "new" must
+# find the book and "go" with a clock must bring a move, and "quit" must end the engine with
+# status 0. When Drogun.book lies beside the exe, as in the Windows zip, the engine runs in the
+# exe's folder, as Arena starts it; otherwise in a temporary folder with a copy of data/.
 # WINEPREFIX defaults to build-windows/wine beside the exe; wine sets it up on first use.
 set -eu
 
@@ -17,7 +19,8 @@ wine=$(command -v wine64 || command -v wine || true)
 [ -n "$wine" ] || { echo "windows-smoke: wine is missing (apt-get install wine wine64)" >&2; exit 2; }
 
 WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installers, and no menu entries written into the user's home.
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=${WINEPREFIX:-$(dirname "$exe")/wine}
 case $WINEPREFIX in
     /*) ;;
@@ -40,9 +43,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     timeout 600 "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
 
-cp "$root/data/Drogun.book" "$work/"
+folder=$(dirname "$exe")
+if [ ! -f "$folder/Drogun.book" ]; then
+    cp "$root/data/Drogun.book" "$work/"
+    folder=$work
+fi
 mkfifo "$work/in"
-(cd "$work" && exec "$wine" "$exe" <"$work/in" >"$work/out" 2>"$work/err") &
+(cd "$folder" && exec "$wine" "$exe" <"$work/in" >"$work/out" 2>"$work/err") &
 pid=$!
 exec 3>"$work/in"
 
@@ -71,6 +78,10 @@ fi
 
 printf 'new\nlevel 40 1 0\ntime 6000\notim 6000\ngo\n' >&3
 waitFor '^move [a-h][1-8][a-h][1-8]' 60
+if grep -q 'BOOK ERROR' "$work/out"; then
+    echo "windows-smoke: the engine did not find its book in $folder" >&2
+    exit 1
+fi
 printf 'quit\n' >&3
 exec 3>&-
 
@@ -91,4 +102,4 @@ if tr -d -c '\r' <"$work/out" | grep -q .; then
     echo "windows-smoke: carriage returns in the output" >&2
     exit 1
 fi
-echo "windows-smoke: handshake, a move ($(grep '^move' "$work/out")) and quit with status 0: passed"
+echo "windows-smoke: handshake, the book, a move ($(grep '^move' "$work/out")) and quit with status 0: passed"

@@ -1,0 +1,4 @@
+// The release number, from the build.
+#include "engine/version.h"
+
+const char drogunVersion[] = DROGUN_VERSION;
