@@ -15,6 +15,8 @@
 #include "search/search_thread.h"
 #include "search/transposition.h"
 
+IterationListener iterationListener;
+
 namespace {
 
 // The window after a root entry whose move would repeat the position a third time: the search
@@ -120,6 +122,8 @@ Move iterativeDeepening() {
         PvText(pvText, int(iterationDepth));
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
                 static_cast<const char*>(pvText));
+        if (iterationListener != nullptr)
+            iterationListener(iterationDepth, v, searchCounters.nodeCount, pvText);
 
         if (isMateWithinDepth(v)) {
             logLine("--- MATE: ", v);

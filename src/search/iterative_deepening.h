@@ -33,3 +33,12 @@ SearchStart startFromTable();
 // its score in rootBestScore), which may be MatedMarker, StalemateMarker or NoMove. Logs every
 // completed iteration with its principal variation.
 Move iterativeDeepening();
+
+// Set by a front end that shows the search's thinking (analysis, another protocol); null in
+// play. The search thread calls it after each completed iteration with the iteration's depth,
+// its score from the side to move's view, the search's node count so far and the principal
+// variation as the Log's "-E:N=" line gives it (moves followed by a blank, possibly ended by
+// "NOE ", "# " or "1/2 - 1/2 (stalemate)").
+using IterationListener = void (*)(std::uint32_t depth, int score, std::uint32_t nodes,
+                                   const char* pv);
+extern IterationListener iterationListener;
