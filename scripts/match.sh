@@ -2,7 +2,8 @@
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
 # and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND] OPPONENT
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND] [--report]
+#                    OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
@@ -13,8 +14,11 @@
 #             (default build/matches/OPPONENT-<date>)
 #   -d CMD    the command that starts Drogun (default build/drogun, absolute path);
 #             e.g. -d "wine $PWD/build-windows/drogun.exe"
+#   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
+#             (DIR/drogun/Drogun.log), the PGN and xboard's debug log
 #
-# At the end it prints the summary of scripts/match-summary.py.
+# At the end it prints the summary of scripts/match-summary.py. Drogun's working directory
+# DIR/drogun stays, with its Drogun.log of the whole match.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +28,12 @@ inc=0
 elo=1500
 out=""
 drogun="$root/build/drogun"
+report=false
+# --report is the one long option; getopts reads the short ones.
+for arg in "$@"; do
+    shift
+    if [ "$arg" = --report ]; then report=true; else set -- "$@" "$arg"; fi
+done
 while getopts g:t:i:e:o:d: opt; do
     case $opt in
         g) games=$OPTARG ;;
@@ -32,11 +42,11 @@ while getopts g:t:i:e:o:d: opt; do
         e) elo=$OPTARG ;;
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
-        *) sed -n '2,19p' "$0"; exit 2 ;;
+        *) sed -n '2,21p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,19p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,21p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -128,3 +138,7 @@ if [ ! -s "$pgn" ]; then
     exit 1
 fi
 python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+if $report; then
+    python3 "$root/scripts/drogun-report" -o "$out/report.html" --debug-log "$log" \
+        "$out/drogun/Drogun.log" "$pgn"
+fi
