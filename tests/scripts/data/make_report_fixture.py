@@ -4,10 +4,11 @@
     make_report_fixture.py ENGINE DIRECTORY
 
 Three games in one run of the engine: a game from the start with book moves and searched
-moves, a second game after "new" in which the engine mates, and a "setboard" game on a long
-clock, where the extra time after a fail low may show. The PGN holds the first and third
-games and one game that is not in the log. The opponent's moves come from a fixed list
-(the first legal one), so the games are plain but reproducible up to the engine's timing.
+moves, a second game after "new" in which the engine mates, and a "setboard" game on a clock
+of 2.2 s a move, where the extra time after a fail low could show (it is rare: the committed
+fixture has none). The PGN holds the first and third games and one game that is not in the
+log. The opponent's moves come from fixed lists (the first legal one), so the games are plain
+but reproducible up to the engine's timing.
 """
 
 import importlib.machinery
