@@ -201,6 +201,16 @@ TEST(DrogunReport, DamagedAndUnexpectedLogsGiveANote) {
          "::cmd:: setboard\nsetboard  8/8/8/8/8/8/8/8 w - -\n\n"
          "-M: tellusererror Illegal position\n",
          {"refused the illegal move e2e5", "1 plies", "refused the position"}},
+        // Searches of the analysis mode play no move; "undo" takes back a move there too.
+        {"analysis",
+         "::cmd:: new\n::cmd:: force\n::cmd:: analyze\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"
+         "-E:N= 10\t2:\t20\te2e4 e7e5 \n::cmd:: e2e4\n1 2\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+         "-E:N= 12\t2:\t-20\te7e5 \n::cmd:: e7e5\n3 4\n::cmd:: undo\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+         "-E:N= 12\t2:\t-20\te7e5 \n::cmd:: exit\n",
+         {"1 games", "1 plies", "\"undo\" took back 1 move", "analysis searches: 3"}},
         // UCI commands: the moves come from "position", which repeats the game each time.
         {"uci",
          "::cmd:: uci\n::cmd:: isready\n::cmd:: ucinewgame\n::cmd:: position\n::cmd:: startpos\n"
