@@ -242,9 +242,9 @@ TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
     EngineDirectory dir;
     dir.writeFile("Drogun.book", readText(SourceDir / "data/Drogun.book"));
     const EngineRun engine = dir.run(
-        "xboard\nprotover 2\nnew\nlevel 40 0:10 0\ntime 150 otim 150\ngo\n"
-        "force\nsetboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ntime 150 otim 150\ngo\n"
-        "new\ntime 150 otim 150\ne2e4\ntime 140 otim 140\nd2d4\nquit\n");
+        "xboard\nprotover 2\nnew\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\n"
+        "force\nsetboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ntime 1000 otim 1000\ngo\n"
+        "new\ntime 1000 otim 1000\ne2e4\ntime 990 otim 990\nd2d4\nquit\n");
     ASSERT_EQ(engine.exitStatus, 0);
     const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
     ASSERT_EQ(run.status, 0) << run.output;
