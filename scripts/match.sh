@@ -2,7 +2,8 @@
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
 # and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND | -p PLUGIN] OPPONENT
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND | -p PLUGIN]
+#                    [--report] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
@@ -18,8 +19,11 @@
 #             its working directory is then the launcher's, under xboard's HOME (OUT/home),
 #             and xboard saves its settings, with the engines its plugin scan found, in
 #             OUT/xboardrc
+#   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
+#             (DIR/drogun/Drogun.log), the PGN and xboard's debug log
 #
-# At the end it prints the summary of scripts/match-summary.py.
+# At the end it prints the summary of scripts/match-summary.py. Drogun's working directory
+# DIR/drogun stays, with its Drogun.log of the whole match.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +34,12 @@ elo=1500
 out=""
 drogun="$root/build/drogun"
 plugin=""
+report=false
+# --report is the one long option; getopts reads the short ones.
+for arg in "$@"; do
+    shift
+    if [ "$arg" = --report ]; then report=true; else set -- "$@" "$arg"; fi
+done
 while getopts g:t:i:e:o:d:p: opt; do
     case $opt in
         g) games=$OPTARG ;;
@@ -39,11 +49,11 @@ while getopts g:t:i:e:o:d:p: opt; do
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
-        *) sed -n '2,24p' "$0"; exit 2 ;;
+        *) sed -n '2,26p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,24p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,26p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -158,3 +168,7 @@ if [ ! -s "$pgn" ]; then
     exit 1
 fi
 python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+if $report; then
+    python3 "$root/scripts/drogun-report" -o "$out/report.html" --debug-log "$log" \
+        "$out/drogun/Drogun.log" "$pgn"
+fi

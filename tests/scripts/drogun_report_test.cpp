@@ -1,0 +1,282 @@
+// The game report drawn from the engine's log: the rows and games it reads from a log the
+// engine wrote, the page and its charts as well-formed XML, the clocks taken from xboard's
+// debug log, damaged logs, and the page in a real browser.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path Script = SourceDir / "scripts/drogun-report";
+const fs::path FixtureLog = SourceDir / "tests/scripts/data/report_fixture.log";
+const fs::path FixturePgn = SourceDir / "tests/scripts/data/report_fixture.pgn";
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+bool haveCommand(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct ScriptRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the report with the arguments given (already quoted) and keeps what it prints.
+ScriptRun runReport(const EngineDirectory& dir, const std::string& arguments) {
+    const fs::path output = dir.path() / "report.out";
+    const std::string command = "python3 " + quoted(Script) + " " + arguments + " > " +
+                                quoted(output) + " 2>&1";
+    ScriptRun run;
+    run.status = std::system(command.c_str());
+    run.output = readText(output);
+    return run;
+}
+
+// Parses the page and every SVG in it as XML; prints what it found or the parser's error.
+ScriptRun checkXml(const EngineDirectory& dir, const fs::path& page) {
+    dir.writeFile("check_xml.py",
+                  "import sys, xml.etree.ElementTree as ET\n"
+                  "root = ET.parse(sys.argv[1]).getroot()\n"
+                  "svgs = root.findall('.//{http://www.w3.org/2000/svg}svg')\n"
+                  "for svg in svgs:\n"
+                  "    ET.fromstring(ET.tostring(svg))\n"
+                  "tables = root.findall('.//{http://www.w3.org/1999/xhtml}table')\n"
+                  "print('svg', len(svgs), 'tables', len(tables))\n");
+    const fs::path output = dir.path() / "xml.out";
+    const std::string command = "python3 " + quoted(dir.path() / "check_xml.py") + " " +
+                                quoted(page) + " > " + quoted(output) + " 2>&1";
+    ScriptRun run;
+    run.status = std::system(command.c_str());
+    run.output = readText(output);
+    return run;
+}
+
+#define REQUIRE_PYTHON()                                                          \
+    do {                                                                          \
+        if (!haveCommand("python3"))                                              \
+            GTEST_SKIP() << "python3 is missing: the game report cannot run";     \
+    } while (false)
+
+}  // namespace
+
+// The fixture is a log the engine wrote in one run (tests/scripts/data/make_report_fixture.py):
+// a game with book and searched moves ended by "result", a game after "new" in which the
+// engine, as black, mates, and a "setboard" game; the PGN lacks the second game and holds
+// one that is not in the log.
+TEST(DrogunReport, ReadsTheGamesRowsAndScoresOfARealLog) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run =
+        runReport(dir, "--text " + quoted(FixtureLog) + " " + quoted(FixturePgn));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& text = run.output;
+    const std::vector<std::string> expected = {
+        // The split: three games, and the parts without moves that xboard-like "new",
+        // "result" sequences leave.
+        "3 games, 4 empty segments",
+        "game 1: lines 5-96, started by new, Drogun white, 17 plies, PGN game 1 1/2-1/2, "
+        "result command: 1/2-1/2 {Game drawn by agreement}",
+        "started by setboard, Drogun white, 5 plies, PGN game 3 *",
+        // Book, received and searched rows, with SAN from the PGN.
+        "  1. d2d4 d4 book\n",
+        "  1... e7e5 e5 received\n",
+        "  4. e5f6 exf6 search depth=7 score=321 white=+3.21 nodes=108211\n",
+        // The engine as black: its score turns sign from White's view, a mate too.
+        "game 2: lines 102-145, started by new, Drogun black, 8 plies, result command: 0-1",
+        "  2... f8c5 Bc5 search depth=6 score=39 white=-0.39 nodes=97108\n",
+        "  4... d8h4 Qh4# search depth=4 score=8099 white=-#1 nodes=1075 mark=mate found\n",
+        // The table's move, played, was not the mate the search had found.
+        "  3... c5g1 Bxg1 search depth=2 score=44 white=-0.44 nodes=21 mark=table move differed "
+        "mark=mate found\n",
+        // A set-up position keeps its move numbers.
+        "  9. d4c6 Nxc6 search",
+        // What could not be matched is said.
+        "note: No game of the PGN holds the moves of this game.",
+        "note: PGN games without a game in the log: 2.",
+    };
+    for (const std::string& piece : expected) EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    EXPECT_EQ(text.find("not known to this report"), std::string::npos) << text;
+    EXPECT_EQ(text.find("incomplete"), std::string::npos) << text;
+}
+
+TEST(DrogunReport, PageAndEveryChartAreWellFormedXml) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const fs::path page = dir.path() / "report.html";
+    const ScriptRun run = runReport(
+        dir, "-o " + quoted(page) + " " + quoted(FixtureLog) + " " + quoted(FixturePgn));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const ScriptRun xml = checkXml(dir, page);
+    ASSERT_EQ(xml.status, 0) << xml.output;
+    // Three charts a game (score, depth, nodes) and no clock without a debug log.
+    EXPECT_NE(xml.output.find("svg 9 tables 3"), std::string::npos) << xml.output;
+    const std::string html = readText(page);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("src="), std::string::npos) << "the page must not load anything";
+    EXPECT_NE(html.find("Drogun - Fixed list, 1/2-1/2"), std::string::npos);
+    EXPECT_NE(html.find("book move"), std::string::npos);
+}
+
+// The log keeps the word "time" without its clock; xboard's debug log has the clock and the
+// times at which it sent a command and received the reply. The searched move here also got
+// the extra time after a fail low, which the engine grants only on a clock of over 80
+// seconds and which no short game for the fixture showed.
+TEST(DrogunReport, TakesTheClocksFromXboardsDebugLog) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("Drogun.log",
+                  "::cmd:: protover\n::cmd:: 2\n::cmd:: new\n::cmd:: time\n::cmd:: go\n"
+                  "9487f5f5 5f2ad910\n-M: move(book): d2d4\n::cmd:: time\n::cmd:: d7d5\n"
+                  "23ac3e49 3b0044d9\n"
+                  "-FEN:\trnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq -\n"
+                  "-E:N= 42\t2:\t31\tc2c4 e7e6 \n-M: FL - Extra time\n"
+                  "-E:N= 900\t3:\t12\tc2c4 e7e6 g1f3 \n-E: Ended ply after extra time\n"
+                  "-E:NF= 950\n-***HT: 12\nc7919284 cce5553\nmove c2c4\tscore: 12\n");
+    dir.writeFile("debug.log",
+                  "100 >first : xboard\n101 >first : protover 2\n102 >first : new\n"
+                  "110 >first : time 1000\n110 >first : otim 1000\n111 >first : go\n"
+                  "151 <first : move d2d4\n152 >second: d2d4\n600 >first : time 996\n"
+                  "600 >first : otim 946\n601 >first : d7d5\n1001 <first : move c2c4\n");
+    const ScriptRun run = runReport(dir, "--text --debug-log " + quoted(dir.path() / "debug.log") +
+                                             " " + quoted(dir.path() / "Drogun.log"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("  1. d2d4 d4 book clock=10.00 used=0.04\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  2. c2c4 c4 search depth=3 score=12 white=+0.12 nodes=950 "
+                              "clock=9.96 used=0.40 mark=extra time after fail low "
+                              "mark=iteration finished in the extra time\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("note:"), std::string::npos) << run.output;
+}
+
+// Damaged or unexpected logs give a page with a note, never a traceback.
+TEST(DrogunReport, DamagedAndUnexpectedLogsGiveANote) {
+    REQUIRE_PYTHON();
+    const std::string fixture = readText(FixtureLog);
+    ASSERT_FALSE(fixture.empty());
+    // The log up to the end of the first game: 96 lines.
+    std::string firstGame;
+    {
+        std::istringstream lines(fixture);
+        std::string line;
+        for (int n = 0; n < 96 && std::getline(lines, line); ++n) firstGame += line + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string log;
+        std::vector<std::string> expected;  // in the text output
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", {"The log is empty", "0 games"}},
+        {"truncated last line", firstGame + "-E:N= 1234\t5:\t-1",
+         {"is incomplete and was left out", "17 plies"}},
+        {"unknown lines", firstGame + "-M: something new\n\x01\xff garbage\n",
+         {"2 lines of the log are not known to this report", "17 plies"}},
+        // A takeback drops the rows it takes back: "remove" two moves, "undo" one.
+        {"takeback", firstGame.substr(0, firstGame.rfind("::cmd:: force")) +
+                         "::cmd:: remove\n::cmd:: undo\n",
+         {"\"remove\" took back 2 moves", "\"undo\" took back 1 move", "14 plies"}},
+        // A rejected move and a refused position.
+        {"refusals",
+         "::cmd:: new\n::cmd:: e2e5\n-M: Illegal move: e2e5\n::cmd:: e2e4\n1 2\n"
+         "::cmd:: setboard\nsetboard  8/8/8/8/8/8/8/8 w - -\n\n"
+         "-M: tellusererror Illegal position\n",
+         {"refused the illegal move e2e5", "1 plies", "refused the position"}},
+        // Searches of the analysis mode play no move; "undo" takes back a move there too.
+        {"analysis",
+         "::cmd:: new\n::cmd:: force\n::cmd:: analyze\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"
+         "-E:N= 10\t2:\t20\te2e4 e7e5 \n::cmd:: e2e4\n1 2\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+         "-E:N= 12\t2:\t-20\te7e5 \n::cmd:: e7e5\n3 4\n::cmd:: undo\n"
+         "-FEN:\trnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+         "-E:N= 12\t2:\t-20\te7e5 \n::cmd:: exit\n",
+         {"1 games", "1 plies", "\"undo\" took back 1 move", "analysis searches: 3"}},
+        // UCI commands: the moves come from "position", which repeats the game each time.
+        {"uci",
+         "::cmd:: uci\n::cmd:: isready\n::cmd:: ucinewgame\n::cmd:: position\n::cmd:: startpos\n"
+         "::cmd:: moves\n::cmd:: e2e4\n::cmd:: go\n::cmd:: position\n::cmd:: startpos\n"
+         "::cmd:: moves\n::cmd:: e2e4\n::cmd:: e7e5\n::cmd:: g1f3\n::cmd:: go\n",
+         {"a UCI session", "1 games", "3 plies", "  2. g1f3 Nf3 received"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EngineDirectory dir;
+        dir.writeFile("Drogun.log", testCase.log);
+        const fs::path log = dir.path() / "Drogun.log";
+        const ScriptRun text = runReport(dir, "--text " + quoted(log));
+        EXPECT_EQ(text.status, 0) << text.output;
+        EXPECT_EQ(text.output.find("Traceback"), std::string::npos) << text.output;
+        for (const std::string& piece : testCase.expected)
+            EXPECT_NE(text.output.find(piece), std::string::npos) << piece << "\n" << text.output;
+        const fs::path page = dir.path() / "report.html";
+        const ScriptRun html = runReport(dir, "-o " + quoted(page) + " " + quoted(log));
+        EXPECT_EQ(html.status, 0) << html.output;
+        const ScriptRun xml = checkXml(dir, page);
+        EXPECT_EQ(xml.status, 0) << xml.output;
+    }
+}
+
+// The log of the engine as it is built now, so that a change of its lines shows here.
+TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("Drogun.book", readText(SourceDir / "data/Drogun.book"));
+    const EngineRun engine = dir.run(
+        "xboard\nprotover 2\nnew\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\n"
+        "force\nsetboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ntime 1000 otim 1000\ngo\n"
+        "new\ntime 1000 otim 1000\ne2e4\ntime 990 otim 990\nd2d4\nquit\n");
+    ASSERT_EQ(engine.exitStatus, 0);
+    const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("note:"), std::string::npos) << run.output << engine.log;
+    EXPECT_NE(run.output.find("3 games"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1. a1a8 Ra8# search"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("mark=mate found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Drogun black, 4 plies"), std::string::npos) << run.output;
+}
+
+TEST(DrogunReport, RendersInChromium) {
+    REQUIRE_PYTHON();
+    if (!haveCommand("chromium"))
+        GTEST_SKIP() << "chromium is missing: the page is not rendered (Debian: apt-get "
+                        "install chromium)";
+    EngineDirectory dir;
+    const fs::path page = dir.path() / "report.html";
+    const ScriptRun run = runReport(
+        dir, "-o " + quoted(page) + " " + quoted(FixtureLog) + " " + quoted(FixturePgn));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const fs::path shot = dir.path() / "report.png";
+    fs::create_directory(dir.path() / "profile");
+    const std::string command =
+        "timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+        "--no-first-run --disable-background-networking --disable-component-update "
+        "--disable-sync --user-data-dir=" + quoted(dir.path() / "profile") +
+        " --screenshot=" + quoted(shot) + " --window-size=1280,1600 'file://" + page.string() +
+        "' > " + quoted(dir.path() / "chromium.out") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir.path() / "chromium.out");
+    const std::string png = readText(shot);
+    ASSERT_GT(png.size(), 8u) << readText(dir.path() / "chromium.out");
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // A blank page compresses to a few kilobytes; charts and tables take far more.
+    EXPECT_GT(png.size(), 40000u);
+}
