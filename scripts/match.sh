@@ -169,6 +169,9 @@ if [ ! -s "$pgn" ]; then
 fi
 python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
 if $report; then
+    drogunLog="$out/drogun/Drogun.log"
+    # Installed, the launcher's per-user directory under xboard's HOME holds the log.
+    [ -n "$plugin" ] && drogunLog="$out/home/.local/share/drogun/Drogun.log"
     python3 "$root/scripts/drogun-report" -o "$out/report.html" --debug-log "$log" \
-        "$out/drogun/Drogun.log" "$pgn"
+        "$drogunLog" "$pgn"
 fi
