@@ -14,7 +14,8 @@
 #   -d CMD    the command that starts Drogun (default build/drogun, absolute path);
 #             e.g. -d "wine $PWD/build-windows/drogun.exe"
 #
-# At the end it prints the summary of scripts/match-summary.py.
+# At the end it prints the summary of scripts/match-summary.py, with the draws by repetition
+# that Drogun went into while its search still scored its position above +0.50 (from its log).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -127,4 +128,9 @@ if [ ! -s "$pgn" ]; then
     echo "match.sh: no games were saved" >&2
     exit 1
 fi
-python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+drogunLog="$out/drogun/Drogun.log"
+if [ -f "$drogunLog" ]; then
+    python3 "$root/scripts/match-summary.py" --debug-log "$log" --drogun-log "$drogunLog" "$pgn"
+else
+    python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+fi
