@@ -220,8 +220,9 @@ def repeatsBefore(keys, index):
 
 def repetitionEntries(games):
     """The draws by repetition of Drogun's log, each with the scores Drogun went into it with:
-    those of its trailing moves that returned to a position seen before, and of its searched
-    move just before them. A game the GUI ended as drawn counts as a repetition when its
+    those of its last moves before the draw that returned to a position seen before, and of
+    its searched move just before them. A draw counts as entered from a winning score when
+    Drogun made such a move and one of those scores is above +0.50. A game the GUI ended as drawn counts as a repetition when its
     result says so or when its last position occurred twice before."""
     draws = []
     for number, game in enumerate(games, 1):
@@ -231,7 +232,9 @@ def repetitionEntries(games):
         byRepetition = "repetition" in game["result"].lower() or repeatsBefore(keys, len(keys) - 1) >= 2
         if not byRepetition:
             continue
-        own = sorted(game["drogun"])
+        # A move Drogun made in a position already there for the third time came after the
+        # draw (the opponent's move completed it, and the claim came with that move).
+        own = [i for i in sorted(game["drogun"]) if i == 0 or repeatsBefore(keys, i - 1) < 2]
         run = []
         while own and repeatsBefore(keys, own[-1]) >= 1:
             run.insert(0, own.pop())

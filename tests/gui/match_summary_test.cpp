@@ -59,10 +59,12 @@ GameEnds(28, Black wins on time, 4)
 350 >first : quit
 )log";
 
-// Four games of Drogun's log. Game 1: Drogun, white, scores +8.61 and walks its knight back
+// Five games of Drogun's log. Game 1: Drogun, white, scores +8.61 and walks its knight back
 // and forth until the third occurrence. Game 2: Drogun, black, at +0.10 and then 0 repeats with
 // its opponent, whose move makes the third occurrence (its claim names no rule: the keys show
-// the repetition). Game 3: drawn by too little material at +3.00. Game 4: a win. The keys are
+// the repetition). Game 3: drawn by too little material at +3.00. Game 4: a win. Game 5:
+// Drogun, white at +1.25, never repeats; the opponent brings Drogun's position about a third
+// time by another road, and Drogun's reply, which repeats, comes after the draw. The keys are
 // made short; only their equality matters.
 const char* const DrogunLog = R"log(::cmd:: xboard
 ::cmd:: new
@@ -139,6 +141,35 @@ move a1a8	score: 8099
 ::cmd:: {Xboard
 ::cmd:: adjudication:
 ::cmd:: Checkmate}
+::cmd:: new
+::cmd:: go
+1 1
+move h7h8	score: 120
+::cmd:: a1b1
+9 1
+2 2
+move e6d7	score: 128
+::cmd:: b1a1
+8 1
+3 3
+move d7e6	score: 129
+::cmd:: a1b1
+9 1
+4 4
+move h8e8	score: 128
+::cmd:: b1h1
+7 1
+5 5
+move e8h8	score: 125
+::cmd:: h1b1
+9 1
+4 4
+move h8e8	score: 128
+::cmd:: result
+::cmd:: 1/2-1/2
+::cmd:: {Draw
+::cmd:: by
+::cmd:: repetition}
 ::cmd:: quit
 )log";
 
@@ -165,6 +196,12 @@ const char* const DrawnGames = R"pgn([White "Drogun"]
 [Result "1-0"]
 
 1. Ra8# {Xboard adjudication: Checkmate} 1-0
+
+[White "Drogun"]
+[Black "Other"]
+[Result "1/2-1/2"]
+
+1. Rh8 Rb1 {Draw by repetition} 1/2-1/2
 )pgn";
 
 std::string readText(const fs::path& path) {
@@ -213,7 +250,10 @@ TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
     EXPECT_NE(summary.find("game 1: Drogun's scores +861 +861 +0\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("game 2: Drogun's scores +10 +0 +0\n"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("game 3:"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("repetition draws entered by Drogun from above +0.50: 1 of 2\n"),
+    EXPECT_NE(summary.find("game 5: Drogun's scores +125 (no move of Drogun's repeated)\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("repetition draws entered by Drogun from above +0.50: 1 of 3\n"),
               std::string::npos)
         << summary;
 }
