@@ -222,14 +222,16 @@ def repetitionEntries(games):
     """The draws by repetition of Drogun's log, each with the scores Drogun went into it with:
     those of its last moves before the draw that returned to a position seen before, and of
     its searched move just before them. A draw counts as entered from a winning score when
-    Drogun made such a move and one of those scores is above +0.50. A game the GUI ended as drawn counts as a repetition when its
-    result says so or when its last position occurred twice before."""
+    Drogun made such a move and one of those scores is above +0.50. A game the GUI ended as
+    drawn counts as a repetition when its result says so or when its last position occurred
+    twice before."""
     draws = []
     for number, game in enumerate(games, 1):
         keys = game["keys"]
         if not game["result"].startswith("1/2-1/2") or not keys:
             continue
-        byRepetition = "repetition" in game["result"].lower() or repeatsBefore(keys, len(keys) - 1) >= 2
+        byRepetition = ("repetition" in game["result"].lower()
+                        or repeatsBefore(keys, len(keys) - 1) >= 2)
         if not byRepetition:
             continue
         # A move Drogun made in a position already there for the third time came after the

@@ -21,12 +21,18 @@ const std::string QueenShuffle = "c2c3\nh8g8\nc3c2\ng8h8\n";  // back where it b
 constexpr const char* PerpetualCheck = "8/6pk/8/7Q/8/1q6/r4PPP/6K1 b - -";
 const std::string CheckCycle = "h7g8\nh5e8\ng8h7\ne8h5\n";
 
-// The engine set up, given moves in force mode, then asked to move with plenty of time (a
-// search that finds a mate stops at once).
-EngineRun playAfter(const EngineDirectory& dir, const char* fen, const std::string& moves) {
+// Clocks in centiseconds; the engine spends a fortieth of its clock on a move. The mate needs
+// thirteen plies, which a sanitizer build takes long to reach, and a search that finds a mate
+// stops at once; a draw is seen at the first iteration.
+constexpr const char* ClockForTheMate = "480000";  // two minutes a move
+constexpr const char* ShortClock = "4000";         // a second a move
+
+// The engine set up, given moves in force mode, then asked to move.
+EngineRun playAfter(const EngineDirectory& dir, const char* fen, const std::string& moves,
+                    const char* clock) {
     const std::string input = std::string("xboard\nsetboard ") + fen + "\nforce\n" + moves +
-                              "time 30000\notim 30000\ngo\nquit\n";
-    const EngineRun run = dir.run(input, 180);
+                              "time " + clock + "\notim " + clock + "\ngo\nquit\n";
+    const EngineRun run = dir.run(input, 300);
     EXPECT_FALSE(run.timedOut) << input;
     EXPECT_EQ(run.exitStatus, 0) << input;
     EXPECT_EQ(run.log.find("Illegal"), std::string::npos) << run.log;
@@ -54,7 +60,7 @@ constexpr int DeepestMate = MateBase - 63;
 
 TEST(Repetition, AWonPositionSeenOnceBeforeIsSearchedToTheMate) {
     EngineDirectory dir;
-    const EngineRun run = playAfter(dir, QueenEnding, QueenShuffle);
+    const EngineRun run = playAfter(dir, QueenEnding, QueenShuffle, ClockForTheMate);
     EXPECT_GE(loggedScore(run.log), DeepestMate) << run.log;
     EXPECT_NE(run.log.find("--- MATE: "), std::string::npos) << run.log;
     // The move it played leaves the cycle: not the queen's way back.
@@ -65,7 +71,8 @@ TEST(Repetition, AWonPositionSeenOnceBeforeIsSearchedToTheMate) {
 // position after it: a draw, which it announces.
 TEST(Repetition, ALosingSideStillRepeatsIntoTheDrawByPerpetualCheck) {
     EngineDirectory dir;
-    const EngineRun run = playAfter(dir, PerpetualCheck, CheckCycle + "h7g8\nh5e8\ng8h7\n");
+    const EngineRun run =
+        playAfter(dir, PerpetualCheck, CheckCycle + "h7g8\nh5e8\ng8h7\n", ShortClock);
     EXPECT_EQ(said(run), "move e8h5\n1/2-1/2 {Draw by ...(3)}\n") << run.log;
     EXPECT_EQ(loggedScore(run.log), 0);
 }
@@ -74,7 +81,7 @@ TEST(Repetition, ALosingSideStillRepeatsIntoTheDrawByPerpetualCheck) {
 // after one node.
 TEST(Repetition, AThirdOccurrenceOnTheBoardEndsTheSearchAtOnce) {
     EngineDirectory dir;
-    const EngineRun run = playAfter(dir, QueenEnding, QueenShuffle + QueenShuffle);
+    const EngineRun run = playAfter(dir, QueenEnding, QueenShuffle + QueenShuffle, ShortClock);
     EXPECT_NE(run.log.find("-E:N= 1\t2:\t0\t"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("-E:N= 62\t63:\t0\t"), std::string::npos) << run.log;
     EXPECT_EQ(loggedScore(run.log), 0);
