@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Summary of engine matches played under xboard.
 
-    match-summary.py [--engine NAME] [--debug-log LOG]... GAMES.pgn...
+    match-summary.py [--engine NAME] [--debug-log LOG]... [--drogun-log LOG]... GAMES.pgn...
 
 Per engine: wins, draws and losses, and how its games ended (illegal move, time forfeit,
 crash, mate, draw rules, adjudication, resignation); per pairing with the reference engine
@@ -12,6 +12,11 @@ debug log of the match (xboard -debug -nameOfDebugFile LOG, in the same order as
 files), a game lost on time by an engine that never answered again is counted as a crash.
 The counts of faults (illegal moves, crashes, time forfeits and protocol errors) end the
 output in one line each, so that tests and scripts can read them.
+
+With Drogun's own log of the match (Drogun.log in its working directory, --drogun-log), the
+draws by repetition are told apart by how Drogun went into them: a draw it entered while its
+search still scored its position above +0.50 (a won game thrown away) is counted apart from
+the others. Drogun prints no thinking output, so its scores come only from that log.
 """
 
 import argparse
@@ -164,6 +169,84 @@ def markCrashes(games, debug):
             game.reason += " (the engine stopped answering)"
 
 
+KEY_LINE = re.compile(r"^[0-9a-f]{1,8} [0-9a-f]{1,8}$")
+SEARCHED_MOVE = re.compile(r"^move (\S+)\tscore: (-?\d+)$")
+# Above this score (centipawns, Drogun's view) a draw is a game thrown away.
+WINNING_SCORE = 50
+
+
+def drogunLogGames(path):
+    """The games of Drogun's log, each from "new" to "result": the position keys after every
+    game move in order, which of them followed Drogun's own move (with the search score, or
+    None for a book move), and the result text the GUI sent."""
+    games = []
+    game = None
+    resultWords = None
+    with open(path, encoding="utf-8", errors="replace") as log:
+        lines = [line.rstrip("\n") for line in log]
+    for index, line in enumerate(lines):
+        if line == "::cmd:: new":
+            game = {"keys": [], "drogun": {}, "result": ""}
+            resultWords = None
+            continue
+        if game is None:
+            continue
+        if line == "::cmd:: result":
+            resultWords = []
+            games.append(game)
+            continue
+        if resultWords is not None:
+            # The words of "result 1/2-1/2 {Draw by repetition}" come one command each.
+            if line.startswith("::cmd:: ") and not game["result"].endswith("}") and (
+                    resultWords or line[8:] in ("1-0", "0-1", "1/2-1/2", "*")):
+                resultWords.append(line[8:])
+                game["result"] = " ".join(resultWords)
+            continue
+        if KEY_LINE.match(line):
+            game["keys"].append(line)
+            following = lines[index + 1] if index + 1 < len(lines) else ""
+            searched = SEARCHED_MOVE.match(following)
+            if searched:
+                game["drogun"][len(game["keys"]) - 1] = int(searched.group(2))
+            elif following.startswith("-M: move(book): "):
+                game["drogun"][len(game["keys"]) - 1] = None
+    return games
+
+
+def repeatsBefore(keys, index):
+    """How often the position after move `index` occurred before with the same side to move."""
+    return sum(1 for earlier in range(index - 2, -1, -2) if keys[earlier] == keys[index])
+
+
+def repetitionEntries(games):
+    """The draws by repetition of Drogun's log, each with the scores Drogun went into it with:
+    those of its last moves before the draw that returned to a position seen before, and of
+    its searched move just before them. A draw counts as entered from a winning score when
+    Drogun made such a move and one of those scores is above +0.50. A game the GUI ended as
+    drawn counts as a repetition when its result says so or when its last position occurred
+    twice before."""
+    draws = []
+    for number, game in enumerate(games, 1):
+        keys = game["keys"]
+        if not game["result"].startswith("1/2-1/2") or not keys:
+            continue
+        byRepetition = ("repetition" in game["result"].lower()
+                        or repeatsBefore(keys, len(keys) - 1) >= 2)
+        if not byRepetition:
+            continue
+        # A move Drogun made in a position already there for the third time came after the
+        # draw (the opponent's move completed it, and the claim came with that move).
+        own = [i for i in sorted(game["drogun"]) if i == 0 or repeatsBefore(keys, i - 1) < 2]
+        run = []
+        while own and repeatsBefore(keys, own[-1]) >= 1:
+            run.insert(0, own.pop())
+        before = [i for i in own if game["drogun"][i] is not None][-1:]
+        scores = [game["drogun"][i] for i in before + run if game["drogun"][i] is not None]
+        draws.append({"game": number, "entered": bool(run), "scores": scores,
+                      "winning": bool(run) and any(s > WINNING_SCORE for s in scores)})
+    return draws
+
+
 def elo(score):
     return -400.0 * math.log10(1.0 / score - 1.0)
 
@@ -198,6 +281,9 @@ def main():
     parser.add_argument("--engine", default="Drogun", help="reference engine (default Drogun)")
     parser.add_argument("--debug-log", action="append", default=[],
                         help="xboard debug log of the match (repeatable, in PGN order)")
+    parser.add_argument("--drogun-log", action="append", default=[],
+                        help="Drogun.log of the match (repeatable): draws by repetition it "
+                             "entered from a winning score")
     parser.add_argument("pgn", nargs="+")
     args = parser.parse_args()
 
@@ -266,6 +352,17 @@ def main():
         print("faults %s: illegal moves %d, crashes %d, time forfeits %d, protocol errors %d" % (
             name, lost[("losses", "illegal move")], lost[("losses", "crash")],
             lost[("losses", "time forfeit")], errorsByName[name]))
+    if args.drogun_log:
+        draws = []
+        for path in args.drogun_log:
+            draws.extend(dict(entry, log=path) for entry in repetitionEntries(drogunLogGames(path)))
+        for entry in draws:
+            print("    repetition, %s game %d: Drogun's scores %s%s" % (
+                entry["log"], entry["game"],
+                " ".join("%+d" % score for score in entry["scores"]) or "none",
+                "" if entry["entered"] else " (no move of Drogun's repeated)"))
+        print("repetition draws entered by Drogun from above +0.50: %d of %d" % (
+            sum(entry["winning"] for entry in draws), len(draws)))
     return 0
 
 

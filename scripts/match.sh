@@ -22,8 +22,9 @@
 #   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
 #             (DIR/drogun/Drogun.log), the PGN and xboard's debug log
 #
-# At the end it prints the summary of scripts/match-summary.py. Drogun's working directory
-# DIR/drogun stays, with its Drogun.log of the whole match.
+# At the end it prints the summary of scripts/match-summary.py, with the draws by repetition
+# that Drogun went into while its search still scored its position above +0.50 (from its log).
+# Drogun's working directory DIR/drogun stays, with its Drogun.log of the whole match.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,11 +50,11 @@ while getopts g:t:i:e:o:d:p: opt; do
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
-        *) sed -n '2,26p' "$0"; exit 2 ;;
+        *) sed -n '2,27p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,26p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,27p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -167,11 +168,15 @@ if [ ! -s "$pgn" ]; then
     echo "match.sh: no games were saved" >&2
     exit 1
 fi
-python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+drogunLog="$out/drogun/Drogun.log"
+# Installed, the launcher's per-user directory under xboard's HOME holds the log.
+[ -n "$plugin" ] && drogunLog="$out/home/.local/share/drogun/Drogun.log"
+if [ -f "$drogunLog" ]; then
+    python3 "$root/scripts/match-summary.py" --debug-log "$log" --drogun-log "$drogunLog" "$pgn"
+else
+    python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+fi
 if $report; then
-    drogunLog="$out/drogun/Drogun.log"
-    # Installed, the launcher's per-user directory under xboard's HOME holds the log.
-    [ -n "$plugin" ] && drogunLog="$out/home/.local/share/drogun/Drogun.log"
     python3 "$root/scripts/drogun-report" -o "$out/report.html" --debug-log "$log" \
         "$drogunLog" "$pgn"
 fi

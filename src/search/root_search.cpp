@@ -26,10 +26,13 @@ bool rootInCheck(SearchPly& root) {
 }  // namespace
 
 std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
-    // 1. A root that occurred before is a draw: the opponent can repeat it. Nothing is stored,
-    //    so the table keeps the move found for it earlier.
+    // 1. Only a game already drawn by rule ends the root at once: the third occurrence, a
+    //    hundred reversible half-moves or too little material. A root seen once before is
+    //    searched like any other, since the side to move may choose not to repeat; below it a
+    //    return to a position seen before still scores 0. Nothing is stored, so the table
+    //    keeps the move found for the root earlier.
     ++searchCounters.nodeCount;
-    if (isDraw(1)) return 0;
+    if (isDraw(2)) return 0;
 
     // 2. A stored result of this depth ends the call and leaves the root list as it is.
     const auto depth = std::int16_t(iterationDepth);

@@ -1,5 +1,6 @@
-// The match summary on a small match whose faults are known: an illegal move, a plain time
-// forfeit, and a crash that xboard records as a time forfeit.
+// The match summary on small matches whose faults are known: an illegal move, a plain time
+// forfeit, and a crash that xboard records as a time forfeit; and draws by repetition that
+// Drogun went into while winning or while it had nothing better.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +59,151 @@ GameEnds(28, Black wins on time, 4)
 350 >first : quit
 )log";
 
+// Five games of Drogun's log. Game 1: Drogun, white, scores +8.61 and walks its knight back
+// and forth until the third occurrence. Game 2: Drogun, black, at +0.10 and then 0 repeats with
+// its opponent, whose move makes the third occurrence (its claim names no rule: the keys show
+// the repetition). Game 3: drawn by too little material at +3.00. Game 4: a win. Game 5:
+// Drogun, white at +1.25, never repeats; the opponent brings Drogun's position about a third
+// time by another road, and Drogun's reply, which repeats, comes after the draw. The keys are
+// made short; only their equality matters.
+const char* const DrogunLog = R"log(::cmd:: xboard
+::cmd:: new
+::cmd:: go
+1 1
+move g1f3	score: 20
+::cmd:: g8f6
+2 2
+3 3
+move b1c3	score: 861
+::cmd:: b8c6
+4 4
+5 5
+move c3b1	score: 861
+::cmd:: c6b8
+2 2
+3 3
+move b1c3	score: 861
+::cmd:: b8c6
+4 4
+5 5
+move c3b1	score: 0
+::cmd:: c6b8
+2 2
+::cmd:: result
+::cmd:: 1/2-1/2
+::cmd:: {Draw
+::cmd:: by
+::cmd:: repetition}
+::cmd:: force
+::cmd:: new
+::cmd:: e2e4
+a 1
+b 2
+-M: move(book): e7e5
+::cmd:: g1f3
+c 3
+d 4
+move b8c6	score: 10
+::cmd:: f3g1
+a 1
+b 2
+move c6b8	score: 0
+::cmd:: g1f3
+c 3
+d 4
+move b8c6	score: 0
+::cmd:: f3g1
+a 1
+::cmd:: result
+::cmd:: 1/2-1/2
+::cmd:: {sjeng
+::cmd:: claims
+::cmd:: a
+::cmd:: draw}
+::cmd:: new
+::cmd:: go
+e 1
+move e1e2	score: 300
+::cmd:: a2a1
+f 2
+::cmd:: result
+::cmd:: 1/2-1/2
+::cmd:: {Xboard
+::cmd:: adjudication:
+::cmd:: Insufficient
+::cmd:: material}
+::cmd:: new
+::cmd:: go
+f 1
+move a1a8	score: 8099
+::cmd:: result
+::cmd:: 1-0
+::cmd:: {Xboard
+::cmd:: adjudication:
+::cmd:: Checkmate}
+::cmd:: new
+::cmd:: go
+1 1
+move h7h8	score: 120
+::cmd:: a1b1
+9 1
+2 2
+move e6d7	score: 128
+::cmd:: b1a1
+8 1
+3 3
+move d7e6	score: 129
+::cmd:: a1b1
+9 1
+4 4
+move h8e8	score: 128
+::cmd:: b1h1
+7 1
+5 5
+move e8h8	score: 125
+::cmd:: h1b1
+9 1
+4 4
+move h8e8	score: 128
+::cmd:: result
+::cmd:: 1/2-1/2
+::cmd:: {Draw
+::cmd:: by
+::cmd:: repetition}
+::cmd:: quit
+)log";
+
+const char* const DrawnGames = R"pgn([White "Drogun"]
+[Black "Other"]
+[Result "1/2-1/2"]
+
+1. Nf3 Nf6 {Draw by repetition} 1/2-1/2
+
+[White "Other"]
+[Black "Drogun"]
+[Result "1/2-1/2"]
+
+1. e4 e5 {Other claims a draw} 1/2-1/2
+
+[White "Drogun"]
+[Black "Other"]
+[Result "1/2-1/2"]
+
+1. Ke2 Ra1 {Xboard adjudication: Insufficient material} 1/2-1/2
+
+[White "Drogun"]
+[Black "Other"]
+[Result "1-0"]
+
+1. Ra8# {Xboard adjudication: Checkmate} 1-0
+
+[White "Drogun"]
+[Black "Other"]
+[Result "1/2-1/2"]
+
+1. Rh8 Rb1 {Draw by repetition} 1/2-1/2
+)pgn";
+
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -87,4 +233,27 @@ TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
               std::string::npos)
         << summary;
     EXPECT_NE(summary.find("Drogun vs Other: 0.0/3"), std::string::npos) << summary;
+}
+
+TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is missing: the match summary cannot run";
+    EngineDirectory dir;
+    dir.writeFile("games.pgn", DrawnGames);
+    dir.writeFile("Drogun.log", DrogunLog);
+    const std::string command = "python3 '" + (SourceDir / "scripts/match-summary.py").string() +
+                                "' --drogun-log '" + (dir.path() / "Drogun.log").string() + "' '" +
+                                (dir.path() / "games.pgn").string() + "' > '" +
+                                (dir.path() / "summary.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir.path() / "summary.txt");
+    const std::string summary = readText(dir.path() / "summary.txt");
+    EXPECT_NE(summary.find("game 1: Drogun's scores +861 +861 +0\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("game 2: Drogun's scores +10 +0 +0\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("game 3:"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("game 5: Drogun's scores +125 (no move of Drogun's repeated)\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("repetition draws entered by Drogun from above +0.50: 1 of 3\n"),
+              std::string::npos)
+        << summary;
 }

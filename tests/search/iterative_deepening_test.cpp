@@ -149,10 +149,11 @@ TEST_F(IterativeDeepeningTest, AnExactRootEntryOfDepthSevenStartsAtDepthEight) {
     EXPECT_EQ(completedDepths(), std::vector<int>{8});
 }
 
-TEST_F(IterativeDeepeningTest, ARootRepeatedInTheGamePlaysTheTablesMove) {
+TEST_F(IterativeDeepeningTest, ARootDrawnByRepetitionPlaysTheTablesMove) {
     setUpFen(initialFen);
     ttStore(2, BoundExact, 15, moveOf("e2e4"));
-    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) playGameMove(move);
+    for (int i = 0; i < 2; ++i)
+        for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) playGameMove(move);
     maxDepth = 5;
     EXPECT_EQ(textOf(iterativeDeepening()), "e2e4");
     EXPECT_EQ(rootBestScore, 15);

@@ -112,13 +112,20 @@ TEST_F(RootSearchTest, TheNextCallSearchesThePreviousBestFirst) {
     EXPECT_EQ(entryDepth(*entry), 2);
 }
 
-TEST_F(RootSearchTest, ARepeatedRootIsADrawBeforeAnything) {
+// Only a game drawn by rule ends the root at once. A root seen once before is searched: the
+// side to move need not repeat it, and the move that would repeat scores 0 one ply down.
+TEST_F(RootSearchTest, OnlyTheThirdOccurrenceOfTheRootIsADrawBeforeAnything) {
+    const char* const knightsOutAndBack[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     setUpFen(initialFen);
-    playGameMove("g1f3");
-    playGameMove("g8f6");
-    playGameMove("f3g1");
-    playGameMove("f6g8");
+    for (const char* move : knightsOutAndBack) playGameMove(move);
+    beginSearch(2);
+    searchRoot(Low, High);
+    EXPECT_NE(searchPlies[0].listStart, nullptr);
+    EXPECT_GT(searchCounters.nodeCount, 20u);
+
+    for (const char* move : knightsOutAndBack) playGameMove(move);
     ttStore(5, BoundExact, 40, moveOf("e2e4"));
+    clearSearchCounters();
     beginSearch(2);
     EXPECT_EQ(searchRoot(Low, High), 0);
     EXPECT_EQ(searchPlies[0].listStart, nullptr);
