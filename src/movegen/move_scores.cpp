@@ -89,20 +89,6 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
     const Bitboard diagonalLines = diagonal & bishopRays[to];
     const Bitboard straightLines = straight & rookRays[to];
 
-    // Most captures of a cheaper man take one that nothing defends, not even from behind the
-    // mover: no opposing man stands where it could ever reach the target. The capture keeps
-    // its victim, and the sliding lookups are not needed at all.
-    // (The king's test below reads the mover's opponent, which is the side not to move.)
-    const Bitboard opponents = position.colourSet[us ^ 1] | position.colourSet[colourOf(mover) ^ 1];
-    if (!((pawns | kingsAndKnights | diagonalLines | straightLines) & ~fromBit & opponents)) {
-        if ((man == WhitePawn && rowOf(to) == 0) || (man == BlackPawn && rowOf(to) == 7)) {
-            gain[0] = wrap(gain[0] + PromotionGain);
-            man = man == WhitePawn ? WhiteQueen : BlackQueen;
-        }
-        pos = wrap(pos + pst(man, to));
-        return settle(gain[0], pos, victim, to);
-    }
-
     // A slider off every line through the target cannot attack it: its lookup is skipped.
     Bitboard attackers = kingsAndKnights | pawns;
     if (diagonalLines) attackers |= bishopAttacksFrom(to) & diagonal;
