@@ -1,8 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-# ARCH=native (or a level such as x86-64-v3) builds for this processor in build-<ARCH>/; the
-# default build in build/ runs on any x86-64.
-ARCH ?=
-BUILD_DIR ?= build$(if $(ARCH),-$(ARCH))
+BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -11,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(ARCH),-DDROGUN_ARCH=$(ARCH))
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
