@@ -283,12 +283,12 @@ if old_depths:
              plots[0],
              f'"{sums}" index 0 with linespoints lw 4 lc rgb "#808080" title "all positions, {old_name}"',
              f'"{sums}" index 1 with linespoints lw 4 lc rgb "#000000" title "all positions, {new_name}"']
-title = 'seconds to complete each depth, each position of data/bench.epd'
+title = 'time to complete each depth, per position of data/bench.epd'
 if old_depths:
     title += f' (grey: {old_name})'
 plot = f'''set terminal pngcairo size 800,500
 set output "{png}"
-set title "Drogun {new_name}: {title}" font ",11"
+set title "{new_name}: {title}" font ",11"
 set xlabel "depth"
 set ylabel "seconds (log scale)"
 set logscale y
