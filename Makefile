@@ -52,6 +52,7 @@ book: build
 # search's behaviour does. It runs in the build directory, where the search leaves its log.
 bench: build
 	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
+	@echo "expected signature: 50006189 at depth 8, 2659658 at depth 6 (a CTest pins depth 6)"
 
 # drogun.exe for 64-bit Windows, cross-compiled with MinGW-w64 (g++-mingw-w64-x86-64) in its
 # own build directory, without the tests; windows-test runs it under wine with piped input.

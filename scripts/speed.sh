@@ -3,8 +3,14 @@
 # the same core, and Drogun's time to complete depths 6 to 9. Writes docs/performance.md and
 # docs/time-to-depth.png.
 #
-#   scripts/speed.sh [positions] [seconds] [rounds]
+#   scripts/speed.sh [--against <git-ref>] [positions] [seconds] [rounds]
 #   DEPTHS="6 7" scripts/speed.sh ...   (fewer depths for a quick try)
+#   ENGINES="hoichess" scripts/speed.sh ...   (fewer engines beside Drogun)
+#
+# --against builds <git-ref> in a temporary git worktree and measures it beside the working
+# tree in the same run, pinned to the same core, alternating between the two: the time to
+# complete each depth over data/bench.epd (the chart draws both), the engine's own "benchmark"
+# command on data/ben.epd (BENCHMARK_ROUNDS times each, default 1), and nodes/s.
 #
 # positions: how many positions of data/bench.epd the node-rate comparison uses (default all);
 # seconds: how long each engine analyses each position (default 10); rounds: how often the whole
@@ -13,6 +19,11 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+AGAINST=""
+if [ "${1:-}" = --against ]; then
+    AGAINST="${2:?--against needs a git ref}"
+    shift 2
+fi
 POSITIONS="${1:-0}"
 SECONDS_EACH="${2:-10}"
 ROUNDS="${3:-3}"
@@ -21,7 +32,13 @@ WORK="$(mktemp -d /tmp/drogun-speed.XXXXXX)"
 OUT="$ROOT/docs/performance.md"
 PNG="$ROOT/docs/time-to-depth.png"
 PIN=(taskset -c 0)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
+OLD_TREE="$WORK/old-tree"
+OLD_BUILD=""
+cleanup() {
+    if [ -d "$OLD_TREE" ]; then git -C "$ROOT" worktree remove --force "$OLD_TREE" || true; fi
+    [ -n "${KEEP:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
 
 need() {
     local missing=()
@@ -39,7 +56,25 @@ need /usr/games/fairymax:fairymax /usr/games/phalanx:phalanx /usr/games/hoichess
 
 mkdir -p "$ROOT/docs"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j2 --target drogun-bench drogun-perft >/dev/null
+cmake --build "$BUILD" -j2 --target drogun drogun-bench drogun-perft >/dev/null
+NEW_NAME="$(git -C "$ROOT" rev-parse --short HEAD)"
+[ -z "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ] || NEW_NAME="$NEW_NAME+changes"
+OLD_NAME=""
+if [ -n "$AGAINST" ]; then
+    # The old commit's binaries are kept by commit hash, so a second run against the same
+    # commit does not build it again; its source tree is only needed while it builds.
+    OLD_SHA="$(git -C "$ROOT" rev-parse "$AGAINST^{commit}")"
+    OLD_NAME="$(git -C "$ROOT" rev-parse --short "$OLD_SHA")"
+    OLD_BUILD="${TMPDIR:-/tmp}/drogun-against-$OLD_SHA"
+    if [ ! -x "$OLD_BUILD/drogun" ] || [ ! -x "$OLD_BUILD/drogun-bench" ]; then
+        echo "building $OLD_NAME in $OLD_BUILD" >&2
+        rm -rf "$OLD_BUILD"
+        git -C "$ROOT" worktree add --detach "$OLD_TREE" "$OLD_SHA" >/dev/null 2>&1
+        cmake -S "$OLD_TREE" -B "$OLD_BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$OLD_BUILD" -j2 --target drogun drogun-bench >/dev/null
+        git -C "$ROOT" worktree remove --force "$OLD_TREE"
+    fi
+fi
 
 # The positions: the FEN fields of every non-comment line of the bench file.
 grep -v '^[[:space:]]*#' "$ROOT/data/bench.epd" | grep -v '^[[:space:]]*$' \
@@ -106,7 +141,8 @@ stockfish_rate() {
     grep -o ' nps [0-9]*' "$WORK/out" | tail -1 | awk '{ print $2 }'
 }
 
-ENGINES=(drogun fairymax phalanx hoichess sjeng stockfish)
+PEERS="${ENGINES:-fairymax phalanx hoichess sjeng stockfish}"
+peer() { case " $PEERS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 : > "$WORK/rates"  # round engine position nodes/s
 for round in $(seq 1 "$ROUNDS"); do
     # Drogun searches to depth 8 with drogun-bench; its own count and clock give the rate.
@@ -120,11 +156,11 @@ for round in $(seq 1 "$ROUNDS"); do
     n=0
     while read -r FEN; do
         n=$((n + 1))
-        echo "$round fairymax $n $(xboard_engine fairymax /usr/games/fairymax)" >> "$WORK/rates"
-        echo "$round phalanx $n $(xboard_engine phalanx /usr/games/phalanx -b- -l-)" >> "$WORK/rates"
-        echo "$round hoichess $n $(xboard_engine hoichess /usr/games/hoichess)" >> "$WORK/rates"
-        echo "$round sjeng $n $(xboard_engine sjeng /usr/games/sjeng)" >> "$WORK/rates"
-        echo "$round stockfish $n $(stockfish_rate)" >> "$WORK/rates"
+        if peer fairymax; then echo "$round fairymax $n $(xboard_engine fairymax /usr/games/fairymax)" >> "$WORK/rates"; fi
+        if peer phalanx; then echo "$round phalanx $n $(xboard_engine phalanx /usr/games/phalanx -b- -l-)" >> "$WORK/rates"; fi
+        if peer hoichess; then echo "$round hoichess $n $(xboard_engine hoichess /usr/games/hoichess)" >> "$WORK/rates"; fi
+        if peer sjeng; then echo "$round sjeng $n $(xboard_engine sjeng /usr/games/sjeng)" >> "$WORK/rates"; fi
+        if peer stockfish; then echo "$round stockfish $n $(stockfish_rate)" >> "$WORK/rates"; fi
     done < "$WORK/used.fen"
     echo "round $round done" >&2
 done
@@ -145,18 +181,54 @@ for round in $(seq 1 "$ROUNDS"); do
 done
 
 # Time to complete each depth, every position of the bench file: one fresh search per depth.
-: > "$WORK/depths"  # depth position seconds
+# With --against the two builds take turns position by position, each going first every other
+# time, so that a change of load falls on both alike.
+grep -v '^[[:space:]]*#' "$ROOT/data/bench.epd" | grep -v '^[[:space:]]*$' > "$WORK/bench.lines"
+depth_run() {  # commit, build dir, depth, position number
+    (cd "$2" && "${PIN[@]}" ./drogun-bench "$3" "$WORK/one-bench.epd") \
+        | awk -v c="$1" -v d="$3" -v p="$4" '$1 ~ /^[0-9]+$/ && / time / {
+              for (i = 1; i <= NF; i++) { if ($i == "time") t = $(i+1); if ($i == "nodes") n = $(i+1) }
+              print c, d, p, t, n }' >> "$WORK/depths"
+}
+: > "$WORK/depths"  # commit depth position seconds nodes
 for depth in ${DEPTHS:-6 7 8 9}; do
-    (cd "$BUILD" && "${PIN[@]}" ./drogun-bench "$depth" "$ROOT/data/bench.epd") \
-        | awk -v d="$depth" '$1 ~ /^[0-9]+$/ && / time / { for (i = 1; i <= NF; i++) if ($i == "time") print d, $1, $(i+1) }' \
-        >> "$WORK/depths"
+    n=0
+    while read -r line; do
+        n=$((n + 1))
+        echo "$line" > "$WORK/one-bench.epd"
+        if [ -z "$AGAINST" ]; then depth_run new "$BUILD" "$depth" "$n"
+        elif [ $((n % 2)) -eq 1 ]; then depth_run old "$OLD_BUILD" "$depth" "$n"; depth_run new "$BUILD" "$depth" "$n"
+        else depth_run new "$BUILD" "$depth" "$n"; depth_run old "$OLD_BUILD" "$depth" "$n"; fi
+    done < "$WORK/bench.lines"
 done
+
+# The engine's own "benchmark" command (data/ben.epd, depth 9, every position searched twice),
+# wall clock from start to quit, in a directory of its own since it writes its statistics there.
+benchmark_run() {  # commit, build dir
+    local dir
+    dir="$(mktemp -d "$WORK/benchmark.XXXXXX")"
+    cp "$ROOT/data/ben.epd" "$dir/"
+    local t0 t1
+    t0=$(date +%s.%N)
+    (cd "$dir" && printf 'xboard\nbenchmark\nquit\n' | "${PIN[@]}" "$2/drogun" >/dev/null 2>&1)
+    t1=$(date +%s.%N)
+    echo "$1 $(python3 -c "print($t1 - $t0)")" >> "$WORK/benchmark"
+}
+: > "$WORK/benchmark"  # commit seconds
+if [ -n "$AGAINST" ]; then
+    for round in $(seq 1 "${BENCHMARK_ROUNDS:-1}"); do
+        if [ $((round % 2)) -eq 1 ]; then benchmark_run old "$OLD_BUILD"; benchmark_run new "$BUILD"
+        else benchmark_run new "$BUILD"; benchmark_run old "$OLD_BUILD"; fi
+    done
+fi
 
 LOAD="$(cut -d' ' -f1-3 /proc/loadavg)"
 CPU="$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
-python3 - "$WORK" "$OUT" "$PNG" "$COUNT" "$SECONDS_EACH" "$ROUNDS" "$LOAD" "$CPU" "$ROOT" <<'EOF'
+python3 - "$WORK" "$OUT" "$PNG" "$COUNT" "$SECONDS_EACH" "$ROUNDS" "$LOAD" "$CPU" "$ROOT" \
+        "$NEW_NAME" "$OLD_NAME" "$PEERS" <<'EOF'
 import collections, os, statistics, subprocess, sys
-work, out, png, count, secs, rounds, load, cpu, root = sys.argv[1:]
+work, out, png, count, secs, rounds, load, cpu, root, new_name, old_name, peers = sys.argv[1:]
+peers = peers.split()
 names = {'drogun': 'Drogun (depth 8, drogun-bench)', 'fairymax': 'Fairy-Max', 'phalanx': 'Phalanx (-b- -l-)',
          'hoichess': 'HoiChess', 'sjeng': 'Sjeng', 'stockfish': 'Stockfish (UCI, Threads=1)'}
 rates = collections.defaultdict(list)  # engine -> per-round median over positions
@@ -172,35 +244,65 @@ for line in open(os.path.join(work, 'perft')):
     f = line.split()
     if len(f) == 3:
         perft[f[1]].append(float(f[2]))
-depths = collections.defaultdict(dict)
+# commit -> position -> depth -> (seconds, nodes)
+runs = {'new': collections.defaultdict(dict), 'old': collections.defaultdict(dict)}
 for line in open(os.path.join(work, 'depths')):
-    d, p, t = line.split()
-    depths[int(p)][int(d)] = float(t)
+    c, d, p, t, n = line.split()
+    runs[c][int(p)][int(d)] = (float(t), int(n))
+depths = {p: {d: v[0] for d, v in byd.items()} for p, byd in runs['new'].items()}
+old_depths = {p: {d: v[0] for d, v in byd.items()} for p, byd in runs['old'].items()}
+benchmark = collections.defaultdict(list)
+for line in open(os.path.join(work, 'benchmark')):
+    c, t = line.split()
+    benchmark[c].append(float(t))
 
 def m(x): return f'{x / 1e6:.2f} M'
 
-# The chart: seconds to complete each depth, one line per position, log scale.
+# The chart: seconds to complete each depth, one line per position, log scale; with an older
+# commit beside, its positions in grey and both commits' sums over all positions in bold.
+def write_lines(path, table):
+    with open(path, 'w') as f:
+        for p in sorted(table):
+            for d in sorted(table[p]):
+                f.write(f'{d} {max(table[p][d], 0.0005)}\n')
+            f.write('\n\n')
 dat = os.path.join(work, 'depths.dat')
-with open(dat, 'w') as f:
-    for p in sorted(depths):
-        for d in sorted(depths[p]):
-            f.write(f'{d} {max(depths[p][d], 0.0005)}\n')
-        f.write('\n\n')
+write_lines(dat, depths)
+alldepths = sorted({d for p in depths for d in depths[p]})
+plots = [f'for [i=0:{len(depths) - 1}] "{dat}" index i with linespoints lw 1 notitle']
+if old_depths:
+    olddat = os.path.join(work, 'old-depths.dat')
+    write_lines(olddat, old_depths)
+    sums = os.path.join(work, 'sums.dat')
+    with open(sums, 'w') as f:
+        for table in (old_depths, depths):
+            for d in alldepths:
+                f.write(f'{d} {max(sum(table[p].get(d, 0) for p in table), 0.0005)}\n')
+            f.write('\n\n')
+    plots = [f'for [i=0:{len(old_depths) - 1}] "{olddat}" index i with lines lc rgb "#c8c8c8" notitle',
+             plots[0],
+             f'"{sums}" index 0 with linespoints lw 4 lc rgb "#808080" title "all positions, {old_name}"',
+             f'"{sums}" index 1 with linespoints lw 4 lc rgb "#000000" title "all positions, {new_name}"']
+title = 'time to complete each depth, per position of data/bench.epd'
+if old_depths:
+    title += f' (grey: {old_name})'
 plot = f'''set terminal pngcairo size 800,500
 set output "{png}"
-set title "Drogun: seconds to complete each depth (each position of data/bench.epd)"
+set title "{new_name}: {title}" font ",11"
 set xlabel "depth"
 set ylabel "seconds (log scale)"
 set logscale y
-set xtics 6,1,9
-set key off
-plot for [i=0:{len(depths) - 1}] "{dat}" index i with linespoints lw 1
+set xtics 1
+set key top left
+plot {", ".join(plots)}
 '''
 subprocess.run(['gnuplot'], input=plot, text=True, check=True)
 
 L = []
 L.append('# Performance\n')
-L.append(f'Made by `scripts/speed.sh {count if count else ""} {secs} {rounds}`: {count} positions of '
+against = f'--against {old_name} ' if old_name else ''
+L.append(f'Made by `scripts/speed.sh {against}{count if count else ""} {secs} {rounds}` on commit '
+         f'{new_name}: {count} positions of '
          f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} rounds, every '
          f'engine pinned to core 0 (`taskset -c 0`). Processor: {cpu}. Load average at the end of '
          f'the run: {load} (2 cores).\n')
@@ -210,11 +312,14 @@ if int(count) < total or int(secs) < 10:
              'positions or seconds to fit its time budget.\n')
 L.append('## Search speed\n')
 L.append('Median over rounds of the median over positions of each engine\'s own nodes per second.\n')
-L.append('| engine | nodes/s (median) | rounds |')
-L.append('| --- | ---: | ---: |')
-for e in ['drogun', 'fairymax', 'phalanx', 'hoichess', 'sjeng', 'stockfish']:
+L.append('| engine | nodes/s (median) | rounds | Drogun\'s rate over it |')
+L.append('| --- | ---: | ---: | ---: |')
+for e in ['drogun'] + [e for e in ['fairymax', 'phalanx', 'hoichess', 'sjeng', 'stockfish'] if e in peers]:
     v = rates.get(e, [])
-    L.append(f'| {names[e]} | {m(statistics.median(v)) if v else "n/a"} | {len(v)} |')
+    ratio = ''
+    if e != 'drogun' and v and rates.get('drogun'):
+        ratio = f'{statistics.median(rates["drogun"]) / statistics.median(v):.2f}'
+    L.append(f'| {names[e]} | {m(statistics.median(v)) if v else "n/a"} | {len(v)} | {ratio} |')
 L.append('')
 L.append('''Every engine counts nodes its own way, so the figures compare only roughly:
 - Drogun counts every alpha-beta node, root node and quiescence node it enters (the bench
@@ -237,6 +342,37 @@ for e in ['drogun', 'polyglot', 'stockfish']:
     v = perft.get(e, [])
     L.append(f'| {e} | {m(statistics.median(v)) if v else "n/a"} | {hows[e]} |')
 L.append('')
+if perft.get('drogun') and perft.get('polyglot'):
+    L.append(f'Drogun\'s perft over PolyGlot\'s: '
+             f'{statistics.median(perft["drogun"]) / statistics.median(perft["polyglot"]):.2f}.\n')
+if old_name:
+    L.append(f'## Against commit {old_name}\n')
+    L.append(f'Both commits built in Release, run in turns on the same core in this run: '
+             f'{old_name} from a temporary git worktree, {new_name} from this tree.\n')
+    L.append(f'| measure | {old_name} | {new_name} | {new_name} / {old_name} |')
+    L.append('| --- | ---: | ---: | ---: |')
+    for d in alldepths:
+        o = sum(old_depths[p].get(d, 0) for p in old_depths)
+        n = sum(depths[p].get(d, 0) for p in depths)
+        L.append(f'| time to complete depth {d}, all {len(depths)} positions, s | {o:.3f} | {n:.3f} | '
+                 f'{n / o if o else float("nan"):.3f} |')
+    deepest = alldepths[-1]
+    rate = {}
+    for c in ('old', 'new'):
+        tn = sum(runs[c][p][deepest][1] for p in runs[c] if deepest in runs[c][p])
+        tt = sum(runs[c][p][deepest][0] for p in runs[c] if deepest in runs[c][p])
+        rate[c] = tn / tt if tt else 0
+    L.append(f'| nodes/s over those depth-{deepest} searches | {m(rate["old"])} | {m(rate["new"])} | '
+             f'{rate["new"] / rate["old"] if rate["old"] else float("nan"):.3f} |')
+    if benchmark.get('old') and benchmark.get('new'):
+        o, n = statistics.median(benchmark['old']), statistics.median(benchmark['new'])
+        L.append(f'| "benchmark" command (data/ben.epd, depth 9), s, median of {len(benchmark["new"])} | '
+                 f'{o:.1f} | {n:.1f} | {n / o:.3f} |')
+    same = all(runs['old'][p][d][1] == runs['new'][p][d][1] for p in runs['new'] for d in runs['new'][p]
+               if p in runs['old'] and d in runs['old'][p])
+    L.append('')
+    L.append('Node counts of every position and depth: ' +
+             ('the same for both commits.' if same else '**they differ: the search changed.**') + '\n')
 L.append('## Time to depth\n')
 L.append('Seconds for a fresh search (`drogun-bench <depth>`, table cleared) of each position of '
          '`data/bench.epd` to complete the depth.\n')

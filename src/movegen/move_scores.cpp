@@ -83,9 +83,16 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
     const Bitboard toBit = bitOf(to);
     const Bitboard pawns =
         ((whitePawns & blackPawnAttacks(toBit)) | (blackPawns & whitePawnAttacks(toBit))) & ~fromBit;
-    Bitboard attackers = (bishopAttacksFrom(to) & diagonal) | (rookAttacksFrom(to) & straight) |
-                         ((squareMask[whiteKingSquare] | squareMask[blackKingSquare]) & kingAttacks[to]) |
-                         ((whiteKnights | blackKnights) & knightAttacks[to]) | pawns;
+    const Bitboard kingsAndKnights =
+        ((squareMask[whiteKingSquare] | squareMask[blackKingSquare]) & kingAttacks[to]) |
+        ((whiteKnights | blackKnights) & knightAttacks[to]);
+    const Bitboard diagonalLines = diagonal & bishopRays[to];
+    const Bitboard straightLines = straight & rookRays[to];
+
+    // A slider off every line through the target cannot attack it: its lookup is skipped.
+    Bitboard attackers = kingsAndKnights | pawns;
+    if (diagonalLines) attackers |= bishopAttacksFrom(to) & diagonal;
+    if (straightLines) attackers |= rookAttacksFrom(to) & straight;
     attackers &= ~fromBit;
 
     // Where each colour's search for its cheapest attacker resumes, by PieceCode.
