@@ -1,9 +1,11 @@
 // Playing a move on the live position and taking it back.
 #include "movegen/make_move.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/attack_tables.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "engine/fatal_error.h"
@@ -263,6 +265,7 @@ void makeMove(Move move) {
 
     sideToMove ^= 1;
     next.key = position.hashKey;
+    assert(positionIsConsistent("after makeMove"));
 }
 
 void unmakeMove(Move move) {
@@ -357,4 +360,5 @@ void unmakeMove(Move move) {
     }
 
     --currentPly;
+    assert(positionIsConsistent("after unmakeMove"));
 }

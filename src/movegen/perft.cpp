@@ -1,7 +1,10 @@
 // Counting the legal move paths below the live position.
 #include "movegen/perft.h"
 
+#include <cassert>
+
 #include "board/check.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
@@ -12,6 +15,7 @@ namespace {
 // Generates the moves of the node at plyCursor into the move stack after its parent's list.
 // False when the move that led here left the mover's king capturable.
 bool prepareNode() {
+    assert(positionIsConsistent("at a perft node"));
     SearchPly& ply = *plyCursor;
     ply.listStart = plyCursor == searchPlies ? moveStack : plyCursor[-1].listEnd;
     ply.listEnd = moveGenerators[2 * AllMoves + sideToMove](ply.listStart, nullptr);
@@ -31,6 +35,7 @@ bool countMove(Move move, int depth, std::uint64_t& nodes) {
     makeMove(move);
     bool legal;
     if (depth == 1) {
+        assert(positionIsConsistent("at a perft leaf"));
         legal = !kingAttacked(sideToMove ^ 1);
         nodes = legal ? 1 : 0;
     } else {

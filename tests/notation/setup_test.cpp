@@ -188,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 -",
         // Anything but one king of each colour.
         "8/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/8 b - -",
-        "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -"));
+        "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -",
+        // The side to move could take the opponent's king (kings side by side included).
+        "7k/8/6KQ/8/8/8/8/8 w - -", "8/8/8/8/8/6kq/8/7K b - -", "4k3/8/8/8/8/8/8/r3K3 b - -",
+        "4k3/8/8/8/8/8/3p4/4K3 b - -", "8/8/8/8/8/8/4k3/4K3 w - -"));
 
 struct EpdCase {
     std::string text;
