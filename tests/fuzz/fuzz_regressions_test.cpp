@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No pawn of the opponent beyond it, a man on it, or a king on it.
         EnPassantCase{"4k3/8/8/3pP3/8/8/8/4K3 w - f6", 0},
         EnPassantCase{"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6", 0},
-        EnPassantCase{"8/8/3k4/3pP3/8/8/8/4K3 w - d6", 0}));
+        EnPassantCase{"8/8/3k4/3p4/8/8/8/4K3 w - d6", 0}));
 
 }  // namespace
 

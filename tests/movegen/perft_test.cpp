@@ -83,8 +83,11 @@ TEST(PerftSuite, DISABLED_AllPublishedCounts) { checkPublishedCounts(UINT64_MAX)
 TEST(Perft, DepthZeroCountsTheLegalPositionItselfAndAnIllegalOneIsReported) {
     ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", false));
     EXPECT_EQ(perft(0), 1);
-    // White to move could take the black king: the position is not legal.
-    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -", false));
+    // White to move could take the black king: the position is not legal. Setup refuses it,
+    // but handing the move to the other side (as "white" does) still gets there.
+    EXPECT_FALSE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -", false));
+    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K b - -", false));
+    sideToMove = White;
     EXPECT_EQ(perft(0), -1);
     EXPECT_EQ(perft(2), -1);
     RootMoveCount counts[MoveListCapacity];

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6",
                       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
                       "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -",
-                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/7K b kq -",
+                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/6K1 b kq -",
                       "K6k/pppppppp/8/8/8/8/PPPPPPPP/8 w - -"));
 
 TEST_F(SetupTest, WriteFenDropsCountersAndUnconfirmedRights) {
