@@ -60,7 +60,14 @@ const PerftCase publishedCounts[] = {
      {37, 183, 6559, 23527, 811573, 3114998}},
 };
 
+// Debug builds check the whole position after every make and unmake and at every node, which
+// makes perft far slower (more so under the sanitizers): they stop at smaller counts, still
+// deep enough for castling, en passant and promotions below the root.
+#ifdef NDEBUG
 constexpr std::uint64_t TestNodeLimit = 2'000'000;
+#else
+constexpr std::uint64_t TestNodeLimit = 100'000;
+#endif
 
 // Checks every published count up to the limit.
 void checkPublishedCounts(std::uint64_t limit) {
@@ -75,7 +82,7 @@ void checkPublishedCounts(std::uint64_t limit) {
     }
 }
 
-TEST(PerftSuite, PublishedCountsUpToTwoMillion) { checkPublishedCounts(TestNodeLimit); }
+TEST(PerftSuite, PublishedCountsUpToTheBuildsLimit) { checkPublishedCounts(TestNodeLimit); }
 
 // Every published count, some over 15 million: run by `make perft`.
 TEST(PerftSuite, DISABLED_AllPublishedCounts) { checkPublishedCounts(UINT64_MAX); }
