@@ -39,7 +39,8 @@ perft: build
 
 # The shipped opening book, rebuilt from an opening list: TSV files of ECO code, name and moves
 # in SAN. The irregular first moves of A00 and B00 stay out; every other line must be accepted.
-OPENINGS ?= ../shared/openings
+# The default list is the public-domain one kept in data/openings/.
+OPENINGS ?= data/openings
 book: build
 	@test -d "$(OPENINGS)" || { echo "no opening list in $(OPENINGS)"; exit 2; }
 	mkdir -p data

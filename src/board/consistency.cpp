@@ -1,6 +1,8 @@
 // A check of the position's invariants.
 #include "board/consistency.h"
 
+#include <cstdio>
+
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "board/zobrist.h"
@@ -85,4 +87,11 @@ const char* findInconsistency() {
     if (position.occupiedA8H1 != rotateA8H1(position.occupied)) return "occupiedA8H1 differs";
     if (position.material != material) return "material differs from the board";
     return keyInconsistency();
+}
+
+bool positionIsConsistent(const char* where) {
+    const char* const fault = findInconsistency();
+    if (fault == nullptr) return true;
+    std::fprintf(stderr, "inconsistent position %s: %s\n", where, fault);
+    return false;
 }

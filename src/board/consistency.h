@@ -16,3 +16,9 @@ void keysFromBoard(HashKey& hashKey, HashKey& pawnKey, bool withEnPassant);
 // to the key of an en-passant square read by setup, which setup leaves out and the first move
 // toggles all the same.
 const char* findInconsistency();
+
+// For the asserts of Debug builds after every make and unmake and at every perft node: true
+// when findInconsistency finds nothing, otherwise it names the broken invariant and the place
+// on standard error first, so that the failing assert says what broke. Release builds compile
+// those asserts out, with their cost.
+bool positionIsConsistent(const char* where);

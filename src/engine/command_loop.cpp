@@ -142,6 +142,9 @@ void SetSideToMove(Colour side) {
         position.pawnKey ^= zobristKeys[Empty][ep];
         position.epSquare = 0;
         position.gameEpSquare = 0;
+        // The ply stack carries the position's key for the repetition test, which must see
+        // the same key the table does.
+        currentPly->key = position.hashKey;
     }
 }
 

@@ -1,9 +1,11 @@
 // Playing a move on the live position and taking it back.
 #include "movegen/make_move.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/attack_tables.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "movegen/ply_record.h"
@@ -262,6 +264,7 @@ void makeMove(Move move, PlyRecord& ply) {
 
     sideToMove ^= 1;
     next.key = position.hashKey;
+    assert(positionIsConsistent("after makeMove"));
 }
 
 void unmakeMove(Move move, const PlyRecord& ply) {
@@ -355,4 +358,5 @@ void unmakeMove(Move move, const PlyRecord& ply) {
     }
 
     --currentPly;
+    assert(positionIsConsistent("after unmakeMove"));
 }

@@ -1,7 +1,10 @@
 // Counting the legal move paths below the live position.
 #include "movegen/perft.h"
 
+#include <cassert>
+
 #include "board/check.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
@@ -16,6 +19,7 @@ PlyRecord* perftCursor = perftRecords;
 // Generates the moves of the node at perftCursor into the move stack after its parent's list.
 // False when the move that led here left the mover's king capturable.
 bool prepareNode() {
+    assert(positionIsConsistent("at a perft node"));
     PlyRecord& ply = *perftCursor;
     ply.listStart = perftCursor == perftRecords ? moveStack : perftCursor[-1].listEnd;
     ply.listEnd = moveGenerators[2 * AllMoves + sideToMove](ply.listStart, nullptr);
@@ -35,6 +39,7 @@ bool countMove(Move move, int depth, std::uint64_t& nodes) {
     makeMove(move, *perftCursor);
     bool legal;
     if (depth == 1) {
+        assert(positionIsConsistent("at a perft leaf"));
         legal = !kingAttacked(sideToMove ^ 1);
         nodes = legal ? 1 : 0;
     } else {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/attack_tables.h"
+#include "board/check.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "notation/san.h"
@@ -227,6 +228,9 @@ bool PlacePosition(const char* text) {
     placedOperand = readOperand(text, operandText);
 
     deriveOccupancy();
+    // A side to move that could take the opponent's king follows no legal move: the search
+    // would read the king capture as a position without moves and call it a stalemate.
+    if (kingAttacked(sideToMove ^ 1)) return rejectBoard();
 
     plyStack[0].key = position.hashKey;
     plyStack[0].fifty = 0;

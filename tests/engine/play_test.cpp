@@ -91,11 +91,19 @@ TEST(Play, AnIllegalMoveIsRefusedAndChangesNothing) {
 // A setup that failed leaves no kings to play with: nothing is searched or played until the
 // next good setup.
 TEST(Play, NothingIsPlayedInARejectedPosition) {
-    EngineDirectory dir;
-    const EngineRun run = runChecked(dir, "xboard\nsetboard 8/8/8/8/8/8/8/8 w - -\ngo\ne2e4\nnew\ngo\nquit\n");
-    const std::string text = said(run);
-    EXPECT_EQ(text.find("Illegal move: e2e4\nmove "), 0u) << text;
-    EXPECT_TRUE(legalLine(StartFen, {}, onlyMove(text))) << text;
+    // No kings, and setups where the side to move could take the opponent's king: neither can
+    // come from a game, and "go" must neither search them nor announce a result.
+    const char* const rejected[] = {"8/8/8/8/8/8/8/8 w - -", "7k/8/6KQ/8/8/8/8/8 w - -",
+                                    "8/8/8/8/8/6kq/8/7K b - -", "8/8/8/8/8/8/4k3/4K3 w - -"};
+    for (const char* fen : rejected) {
+        EngineDirectory dir;
+        const EngineRun run = runChecked(
+            dir, std::string("xboard\nsetboard ") + fen + "\ngo\ne2e4\nnew\ngo\nquit\n");
+        const std::string text = said(run);
+        EXPECT_NE(run.log.find("-M: tellusererror Illegal position\n"), std::string::npos) << fen;
+        EXPECT_EQ(text.find("Illegal move: e2e4\nmove "), 0u) << fen << ":\n" << text;
+        EXPECT_TRUE(legalLine(StartFen, {}, onlyMove(text))) << fen << ":\n" << text;
+    }
 }
 
 struct EndCase {

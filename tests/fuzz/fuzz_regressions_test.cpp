@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No pawn of the opponent beyond it, a man on it, or a king on it.
         EnPassantCase{"4k3/8/8/3pP3/8/8/8/4K3 w - f6", 0},
         EnPassantCase{"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6", 0},
-        EnPassantCase{"8/8/3k4/3pP3/8/8/8/4K3 w - d6", 0}));
+        EnPassantCase{"8/8/3k4/3p4/8/8/8/4K3 w - d6", 0}));
 
 }  // namespace
 
@@ -81,8 +81,11 @@ namespace {
 // pawn then took "en passant" on e3 and removed its own pawn from e4, and the sets no longer
 // matched the board.
 TEST(FuzzSideCommands, DropTheEnPassantSquareOfTheOtherSide) {
+    // The last two stop right after "white" and "black": the ply stack's key of the position
+    // must lose the square's key with the table's, or the repetition test misses the position.
     const std::string inputs[] = {"n\ne2e4\nwhite\ngo\nquit\n",
-                                  "n\nforce\nsetboard 4k3/8/8/8/4p3/8/3P1P2/4K3 w - -\nd2d4\nwhite\ngo\nquit\n"};
+                                  "n\nforce\nsetboard 4k3/8/8/8/4p3/8/3P1P2/4K3 w - -\nd2d4\nwhite\ngo\nquit\n",
+                                  "n\nforce\ne2e4\nwhite\nquit\n", "n\nforce\ne2e4\nd7d5\nblack\nquit\n"};
     const std::uint8_t depthLimit = searchDepthLimit;
     searchDepthLimit = 2;
     for (const std::string& text : inputs) {
@@ -92,6 +95,7 @@ TEST(FuzzSideCommands, DropTheEnPassantSquareOfTheOtherSide) {
         capture.finish();
         const char* fault = findInconsistency();
         EXPECT_EQ(fault, nullptr) << fault << " after " << text;
+        EXPECT_EQ(currentPly->key, position.hashKey) << text;
     }
     searchDepthLimit = depthLimit;
 }

@@ -9,6 +9,7 @@
 #include "book/game_setup.h"
 #include "eval/piece_square.h"
 #include "movegen/generators.h"
+#include "movegen/make_move.h"
 #include "movegen/move_scores.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
@@ -35,6 +36,15 @@ constexpr CheckInfo NoCheckInfo{0, 0, NoChecker, NoCheck};
 class GeneratorTest : public ::testing::Test {
 protected:
     void setUpPosition(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    // Setup refuses a position in which the side to move can take the opposing king; handing
+    // the move over afterwards (as "white" and "black" do) still reaches it.
+    void setUpKingCapture(const char* fen) {
+        std::string text = fen;
+        const std::size_t side = text.find(' ') + 1;
+        text[side] = text[side] == 'w' ? 'b' : 'w';
+        setUpPosition(text.c_str());
+        sideToMove ^= 1;
+    }
 
     // Runs the member of `kind` for the side to move, through the table as the search does.
     Listing generate(int kind, CheckInfo info = NoCheckInfo) {
@@ -230,17 +240,23 @@ TEST_F(GeneratorTest, KingCaptureGivesNullFromEveryMember) {
         "3k4/2P5/8/8/8/8/8/4K3 w - -",  // pawn towards the h-file
         "4k3/8/3N4/8/8/8/8/4K3 w - -",  "4k3/8/8/1B6/8/8/8/4K3 w - -",
         "R3k3/8/8/8/8/8/8/4K3 w - -",   "4k3/8/8/8/Q7/8/8/4K3 w - -",
-        "8/8/8/8/8/8/3k4/3K4 w - -",    "4k3/8/8/8/8/8/3p4/2K5 b - -",
+        "4k3/8/8/8/8/8/3p4/2K5 b - -",
         "4k3/8/8/8/8/8/1p6/2K5 b - -",  "4k3/8/8/8/8/2n5/8/3K4 b - -",
         // A knight with nothing to take still makes the capture generator look.
         "4k3/8/3N4/8/8/8/8/K7 w - -",
     };
     for (const char* fen : fens) {
-        setUpPosition(fen);
+        setUpKingCapture(fen);
         EXPECT_TRUE(generate(AllMoves).isNull) << fen;
         EXPECT_TRUE(generate(CaptureMoves).isNull) << fen;
         EXPECT_TRUE(generate(EvasionMoves).isNull) << fen;
     }
+    // Kings side by side, which no setup accepts: a king's move brings them there.
+    setUpPosition("8/8/8/8/8/3k4/8/3K4 b - -");
+    makeMove(ParseGameMove("d3d2"));
+    EXPECT_TRUE(generate(AllMoves).isNull);
+    EXPECT_TRUE(generate(CaptureMoves).isNull);
+    EXPECT_TRUE(generate(EvasionMoves).isNull);
     // A pawn in front of the king does not attack it.
     setUpPosition("4k3/4P3/8/8/8/8/8/4K3 w - -");
     EXPECT_FALSE(generate(AllMoves).isNull);
@@ -261,7 +277,7 @@ TEST_F(GeneratorTest, OpponentConfirmsOrRefutesAPendingCastling) {
     const PendingCastling cases[] = {
         {"4k2r/8/8/8/8/8/8/5RK1 b k -", MarkerWhiteShort, WhiteShortCastlingBits, false, G1, 0x048},
         {"4k3/8/b7/8/8/8/8/5RK1 b - -", MarkerWhiteShort, WhiteShortCastlingBits, true, 0, 0},
-        {"8/8/8/8/8/8/7k/5RK1 b - -", MarkerWhiteShort, WhiteShortCastlingBits, true, 0, 0},
+        {"8/8/8/8/8/8/4k3/5RK1 b - -", MarkerWhiteShort, WhiteShortCastlingBits, true, 0, 0},
         {"4r2k/8/8/8/8/8/8/5RK1 b - -", MarkerWhiteShort, WhiteShortCastlingBits, true, 0, 0},
         {"4k3/8/8/8/8/8/8/2KR4 b - -", MarkerWhiteLong, 0x086, false, C1, 0x080},
         {"3rk3/8/8/8/8/8/8/2KR4 b - -", MarkerWhiteLong, 0x086, true, 0, 0},

@@ -61,7 +61,14 @@ const PerftCase publishedCounts[] = {
      {37, 183, 6559, 23527, 811573, 3114998}},
 };
 
+// Debug builds check the whole position after every make and unmake and at every node, which
+// makes perft far slower (more so under the sanitizers): they stop at smaller counts, still
+// deep enough for castling, en passant and promotions below the root.
+#ifdef NDEBUG
 constexpr std::uint64_t TestNodeLimit = 2'000'000;
+#else
+constexpr std::uint64_t TestNodeLimit = 100'000;
+#endif
 
 // Checks every published count up to the limit.
 void checkPublishedCounts(std::uint64_t limit) {
@@ -76,7 +83,7 @@ void checkPublishedCounts(std::uint64_t limit) {
     }
 }
 
-TEST(PerftSuite, PublishedCountsUpToTwoMillion) { checkPublishedCounts(TestNodeLimit); }
+TEST(PerftSuite, PublishedCountsUpToTheBuildsLimit) { checkPublishedCounts(TestNodeLimit); }
 
 // Every published count, some over 15 million: run by `make perft`.
 TEST(PerftSuite, DISABLED_AllPublishedCounts) { checkPublishedCounts(UINT64_MAX); }
@@ -84,8 +91,11 @@ TEST(PerftSuite, DISABLED_AllPublishedCounts) { checkPublishedCounts(UINT64_MAX)
 TEST(Perft, DepthZeroCountsTheLegalPositionItselfAndAnIllegalOneIsReported) {
     ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", false));
     EXPECT_EQ(perft(0), 1);
-    // White to move could take the black king: the position is not legal.
-    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -", false));
+    // White to move could take the black king: the position is not legal. Setup refuses it,
+    // but handing the move to the other side (as "white" does) still gets there.
+    EXPECT_FALSE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -", false));
+    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K b - -", false));
+    sideToMove = White;
     EXPECT_EQ(perft(0), -1);
     EXPECT_EQ(perft(2), -1);
     RootMoveCount counts[MoveListCapacity];

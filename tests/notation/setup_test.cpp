@@ -188,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 -",
         // Anything but one king of each colour.
         "8/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/8 b - -",
-        "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -"));
+        "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -",
+        // The side to move could take the opponent's king (kings side by side included).
+        "7k/8/6KQ/8/8/8/8/8 w - -", "8/8/8/8/8/6kq/8/7K b - -", "4k3/8/8/8/8/8/8/r3K3 b - -",
+        "4k3/8/8/8/8/8/3p4/4K3 b - -", "8/8/8/8/8/8/4k3/4K3 w - -"));
 
 struct EpdCase {
     std::string text;
@@ -275,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(initialFen, "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6",
                       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
                       "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -",
-                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/7K b kq -",
+                      "7k/8/8/8/8/8/8/K7 w - -", "r3k2r/8/8/8/8/8/8/6K1 b kq -",
                       "K6k/pppppppp/8/8/8/8/PPPPPPPP/8 w - -"));
 
 TEST_F(SetupTest, WriteFenDropsCountersAndUnconfirmedRights) {

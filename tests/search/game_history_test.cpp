@@ -108,8 +108,10 @@ std::vector<int> drawAnswers(const StackCase& c) {
 void pushSearchLine(const StackCase& c) {
     for (std::size_t up = 1; up <= c.searchLine.size(); ++up) {
         currentPly[up].fifty = std::uint16_t(c.searchLine[up - 1]);
-        // Each search position occurred 2 x up plies before it, when the stretch allows.
-        currentPly[up].key = currentPly[std::ptrdiff_t(up) - 2 * std::ptrdiff_t(up)].key;
+        // Each search position occurred 2 x up plies before it, when the stretch allows. Near
+        // the bottom of the stack that entry would lie below it: a key no entry holds stands in.
+        const std::ptrdiff_t earlier = (currentPly - plyStack) - std::ptrdiff_t(up);
+        currentPly[up].key = earlier >= 0 ? plyStack[earlier].key : HashKey(0);
     }
 }
 

@@ -194,7 +194,13 @@ TEST_F(IterativeDeepeningTest, AnAbortMidSearchUnwindsAndPlaysTheTablesMove) {
     const HashKey key = position.hashKey;
     Move move = NoMove;
     std::thread search([&move] { move = iterativeDeepening(); });
+    // Long enough for the first iteration to store the root's entry; Debug builds, which check
+    // the whole position at every make and unmake, need far longer (more so under sanitizers).
+#ifdef NDEBUG
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#else
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+#endif
     abortSearch = 1;
     search.join();
 
