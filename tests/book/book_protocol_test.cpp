@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string BookError = "tellusererror BOOK ERROR!\n";
 
 std::string record(const std::vector<Move>& line) {
     std::string bytes(1, char(line.size()));
@@ -73,14 +72,14 @@ TEST(BookProtocol, SetboardOfAnotherPositionReportsTheBookErrorWithoutOpeningThe
     const EngineRun run =
         dir.run("xboard\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\nquit\n", 20);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.output, Features + BookError);
+    EXPECT_EQ(run.output, Features + (BookError + "\n"));
     EXPECT_NE(run.log.find("-\ttellusererror BOOK ERROR!\n"), std::string::npos);
 }
 
 TEST(BookProtocol, AMissingBookIsReportedAndNotCreated) {
     EngineDirectory dir;
     const EngineRun run = dir.run("xboard\nnew\nquit\n");
-    EXPECT_EQ(run.output, Features + BookError);
+    EXPECT_EQ(run.output, Features + (BookError + "\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Drogun.book"));
 }
 

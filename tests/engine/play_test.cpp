@@ -12,18 +12,7 @@
 
 namespace {
 
-const std::string BookError = "tellusererror BOOK ERROR!";
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-
-// What the engine said after the handshake, without the book's complaint: until a book file is
-// there, every setup with the book asks for says so.
-std::string said(const EngineRun& run) {
-    std::istringstream lines(run.output.substr(run.output.find(Features) == 0 ? Features.size() : 0));
-    std::string line, kept;
-    while (std::getline(lines, line))
-        if (line != BookError) kept += line + "\n";
-    return kept;
-}
 
 EngineRun runChecked(const EngineDirectory& dir, const std::string& input) {
     const EngineRun run = dir.run(input, 120);

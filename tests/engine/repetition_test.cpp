@@ -7,11 +7,10 @@
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/handshake.h"
 
 namespace {
 
-const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
-const std::string BookError = "tellusererror BOOK ERROR!";
 
 // A won ending: queen and king against king, white to move.
 constexpr const char* QueenEnding = "7k/8/8/8/8/8/2Q5/K7 w - -";
@@ -37,15 +36,6 @@ EngineRun playAfter(const EngineDirectory& dir, const char* fen, const std::stri
     EXPECT_EQ(run.exitStatus, 0) << input;
     EXPECT_EQ(run.log.find("Illegal"), std::string::npos) << run.log;
     return run;
-}
-
-// What the engine said after the handshake, without the missing book's complaint.
-std::string said(const EngineRun& run) {
-    std::istringstream lines(run.output.substr(run.output.find(Features) == 0 ? Features.size() : 0));
-    std::string line, kept;
-    while (std::getline(lines, line))
-        if (line != BookError) kept += line + "\n";
-    return kept;
 }
 
 // The score of the Log's "move ...\tscore: ..." line.

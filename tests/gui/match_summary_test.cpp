@@ -211,6 +211,20 @@ std::string readText(const fs::path& path) {
     return content.str();
 }
 
+// The summary of games.pgn in dir, with the log the option names (debug.log for --debug-log,
+// Drogun.log for --drogun-log); a failed run fails the test with its output.
+std::string summarize(const EngineDirectory& dir, const std::string& logOption) {
+    const std::string logName = logOption == "--debug-log" ? "debug.log" : "Drogun.log";
+    const std::string command = "python3 '" + (SourceDir / "scripts/match-summary.py").string() +
+                                "' " + logOption + " '" + (dir.path() / logName).string() + "' '" +
+                                (dir.path() / "games.pgn").string() + "' > '" +
+                                (dir.path() / "summary.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string summary = readText(dir.path() / "summary.txt");
+    EXPECT_EQ(status, 0) << summary;
+    return summary;
+}
+
 }  // namespace
 
 TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
@@ -219,12 +233,7 @@ TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
     EngineDirectory dir;
     dir.writeFile("games.pgn", Games);
     dir.writeFile("debug.log", DebugLog);
-    const std::string command = "python3 '" + (SourceDir / "scripts/match-summary.py").string() +
-                                "' --debug-log '" + (dir.path() / "debug.log").string() + "' '" +
-                                (dir.path() / "games.pgn").string() + "' > '" +
-                                (dir.path() / "summary.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir.path() / "summary.txt");
-    const std::string summary = readText(dir.path() / "summary.txt");
+    const std::string summary = summarize(dir, "--debug-log");
     EXPECT_NE(summary.find("faults Drogun: illegal moves 1, crashes 1, time forfeits 1, "
                            "protocol errors 1"),
               std::string::npos)
@@ -241,12 +250,7 @@ TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
     EngineDirectory dir;
     dir.writeFile("games.pgn", DrawnGames);
     dir.writeFile("Drogun.log", DrogunLog);
-    const std::string command = "python3 '" + (SourceDir / "scripts/match-summary.py").string() +
-                                "' --drogun-log '" + (dir.path() / "Drogun.log").string() + "' '" +
-                                (dir.path() / "games.pgn").string() + "' > '" +
-                                (dir.path() / "summary.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir.path() / "summary.txt");
-    const std::string summary = readText(dir.path() / "summary.txt");
+    const std::string summary = summarize(dir, "--drogun-log");
     EXPECT_NE(summary.find("game 1: Drogun's scores +861 +861 +0\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("game 2: Drogun's scores +10 +0 +0\n"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("game 3:"), std::string::npos) << summary;

@@ -11,6 +11,7 @@
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "movegen/move_scores.h"
+#include "movegen/ply_record.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 
@@ -253,7 +254,9 @@ TEST_F(GeneratorTest, KingCaptureGivesNullFromEveryMember) {
     }
     // Kings side by side, which no setup accepts: a king's move brings them there.
     setUpPosition("8/8/8/8/8/3k4/8/3K4 b - -");
-    makeMove(ParseGameMove("d3d2"));
+    PlyRecord record;
+    writeSnapshot(record);
+    makeMove(ParseGameMove("d3d2"), record);
     EXPECT_TRUE(generate(AllMoves).isNull);
     EXPECT_TRUE(generate(CaptureMoves).isNull);
     EXPECT_TRUE(generate(EvasionMoves).isNull);
