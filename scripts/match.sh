@@ -2,7 +2,7 @@
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
 # and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND | -p PLUGIN] OPPONENT
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-u] [-d COMMAND | -p PLUGIN] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
@@ -18,6 +18,8 @@
 #             its working directory is then the launcher's, under xboard's HOME (OUT/home),
 #             and xboard saves its settings, with the engines its plugin scan found, in
 #             OUT/xboardrc
+#   -u        Drogun through its UCI door: started with --uci behind PolyGlot (xboard's
+#             -fUCI), which speaks xboard to xboard
 #
 # At the end it prints the summary of scripts/match-summary.py.
 set -eu
@@ -30,7 +32,8 @@ elo=1500
 out=""
 drogun="$root/build/drogun"
 plugin=""
-while getopts g:t:i:e:o:d:p: opt; do
+drogunUci=""
+while getopts g:t:i:e:o:d:p:u opt; do
     case $opt in
         g) games=$OPTARG ;;
         t) tc=$OPTARG ;;
@@ -39,11 +42,12 @@ while getopts g:t:i:e:o:d:p: opt; do
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
-        *) sed -n '2,24p' "$0"; exit 2 ;;
+        u) drogunUci=-fUCI ;;
+        *) sed -n '2,26p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,24p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,26p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -58,6 +62,7 @@ need() {
 }
 need xvfb-run xvfb
 need xboard xboard
+[ -z "$drogunUci" ] || need polyglot polyglot
 
 uci=""
 options=""
@@ -93,6 +98,9 @@ case $drogun in
     *) command -v "${drogun%% *}" >/dev/null 2>&1 ||
         { echo "match.sh: $drogun is not on the PATH" >&2; exit 2; } ;;
 esac
+
+# PolyGlot starts the engine with this command line.
+[ -z "$drogunUci" ] || drogun="$drogun --uci"
 
 [ -n "$out" ] || out="$root/build/matches/$opponent-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
@@ -142,7 +150,7 @@ HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
     -saveSettingsOnExit "$saveSettings" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
-    -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun \
+    -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun $drogunUci \
     -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
     ${options:+-secondOptions "$options"} \
     -sgf "$pgn" -debug -nameOfDebugFile "$log" \
