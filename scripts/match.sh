@@ -2,7 +2,7 @@
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
 # and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-d COMMAND | -p PLUGIN]
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-u] [-d COMMAND | -p PLUGIN]
 #                    [--report] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
@@ -19,6 +19,8 @@
 #             its working directory is then the launcher's, under xboard's HOME (OUT/home),
 #             and xboard saves its settings, with the engines its plugin scan found, in
 #             OUT/xboardrc
+#   -u        Drogun through its UCI door: started with --uci behind PolyGlot (xboard's
+#             -fUCI), which speaks xboard to xboard
 #   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
 #             (DIR/drogun/Drogun.log), the PGN and xboard's debug log
 #
@@ -35,13 +37,14 @@ elo=1500
 out=""
 drogun="$root/build/drogun"
 plugin=""
+drogunUci=""
 report=false
 # --report is the one long option; getopts reads the short ones.
 for arg in "$@"; do
     shift
     if [ "$arg" = --report ]; then report=true; else set -- "$@" "$arg"; fi
 done
-while getopts g:t:i:e:o:d:p: opt; do
+while getopts g:t:i:e:o:d:p:u opt; do
     case $opt in
         g) games=$OPTARG ;;
         t) tc=$OPTARG ;;
@@ -50,11 +53,12 @@ while getopts g:t:i:e:o:d:p: opt; do
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
-        *) sed -n '2,27p' "$0"; exit 2 ;;
+        u) drogunUci=-fUCI ;;
+        *) sed -n '2,29p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,27p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,29p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -69,6 +73,7 @@ need() {
 }
 need xvfb-run xvfb
 need xboard xboard
+[ -z "$drogunUci" ] || need polyglot polyglot
 
 uci=""
 options=""
@@ -104,6 +109,9 @@ case $drogun in
     *) command -v "${drogun%% *}" >/dev/null 2>&1 ||
         { echo "match.sh: $drogun is not on the PATH" >&2; exit 2; } ;;
 esac
+
+# PolyGlot starts the engine with this command line.
+[ -z "$drogunUci" ] || drogun="$drogun --uci"
 
 [ -n "$out" ] || out="$root/build/matches/$opponent-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
@@ -153,7 +161,7 @@ HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
     -saveSettingsOnExit "$saveSettings" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
-    -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun \
+    -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun $drogunUci \
     -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
     ${options:+-secondOptions "$options"} \
     -sgf "$pgn" -debug -nameOfDebugFile "$log" \

@@ -21,13 +21,17 @@ int millisecondsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-EngineSession::EngineSession(const EngineDirectory& directory) : directory_(directory) {
+EngineSession::EngineSession(const EngineDirectory& directory, const std::vector<std::string>& arguments)
+    : directory_(directory) {
     // A write to an engine that has died must fail, not end the test binary.
     std::signal(SIGPIPE, SIG_IGN);
     int toEngine[2], fromEngine[2];
     if (pipe2(toEngine, O_CLOEXEC) != 0 || pipe2(fromEngine, O_CLOEXEC) != 0) return;
     const std::string path = directory.path().string();
     const std::string errors = (directory.path() / "errors.txt").string();
+    std::vector<char*> argv{const_cast<char*>(DROGUN_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         // Only async-signal-safe calls between fork and exec.
@@ -37,7 +41,7 @@ EngineSession::EngineSession(const EngineDirectory& directory) : directory_(dire
         dup2(toEngine[0], 0);
         dup2(fromEngine[1], 1);
         dup2(errorFile, 2);
-        execl(DROGUN_BINARY, DROGUN_BINARY, static_cast<char*>(nullptr));
+        execv(DROGUN_BINARY, argv.data());
         _exit(127);
     }
     close(toEngine[0]);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "support/engine_process.h"
 
@@ -14,8 +15,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Starts the engine with the directory as its working directory; its standard error goes
-    // to the file "errors.txt" there.
-    explicit EngineSession(const EngineDirectory& directory);
+    // to the file "errors.txt" there. The arguments follow the program's name.
+    explicit EngineSession(const EngineDirectory& directory,
+                           const std::vector<std::string>& arguments = {});
     ~EngineSession();
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
