@@ -33,8 +33,6 @@ constexpr Feature features[] = {{"done", "0"}, {"setboard", "1"}};
 
 constexpr const char* BenchmarkFile = "ben.epd";
 constexpr unsigned BenchmarkDepth = 9;
-// Releases the worker after a stop; any depth of 63 or more would do.
-constexpr std::uint8_t ReleaseDepth = 64;
 
 std::istream* commandInput = &std::cin;
 // A word read ahead that turned out to be the next command.
@@ -116,10 +114,7 @@ void SetBoard(std::istream& input) {
 }
 
 void Quit() {
-    StopEngine();
-    engineState = Quitting;
-    StartEngine(ReleaseDepth);
-    joinThread(searchThread);
+    endSearchThread();
 }
 
 void Test() {

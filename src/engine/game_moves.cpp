@@ -22,8 +22,6 @@ bool lastMoveFromBook;
 
 namespace {
 
-// Any depth of 63 or more lets the search go as deep as it can.
-constexpr std::uint8_t FullDepth = 64;
 // The root score of a move that mates at once.
 constexpr std::int16_t MatesInOneScore = MateBase - 1;
 // The count of earlier occurrences that makes the position after the engine's move a draw.
@@ -62,9 +60,7 @@ void playBookMove(Move move) {
 // Runs the search for at most moveTime (with the fail-low extension), and returns when it
 // has stopped.
 void timedSearch() {
-    engineState = Thinking;
-    StartEngine(FullDepth);
-    engineStoppedSignal.waitFor(moveTime);
+    runSearch(FullSearchDepth, moveTime);
     EndSearch();
 }
 
@@ -114,6 +110,5 @@ void PlayEngineMove() {
     if (const char* result = playSearchedMove(searched, score)) std::fputs(result, stdout);
 
     // Release the search thread, which rests inside its think handler until now.
-    engineState = WaitingMove;
-    StartEngine(FullDepth);
+    releaseSearchThread(WaitingMove);
 }
