@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "engine/takeback.h"
 #include "engine/time_control.h"
 #include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
@@ -51,6 +52,7 @@ void playBookMove(Move move) {
     char text[MoveTextSize];
     MoveToText(text, move);
     CommitGameMove(move);
+    RecordGameMove(move);
     std::printf("move %s\n", text);
     logLine("-M: move(book): ", text);
     lastMoveFromBook = true;
@@ -80,6 +82,7 @@ const char* playSearchedMove(Move searched, std::int16_t score) {
     char text[MoveTextSize];
     MoveToText(text, move);
     CommitGameMove(move);
+    RecordGameMove(move);
     std::printf("move %s\n", text);
     logLine("move ", text, "\t", "score: ", score);
 
