@@ -6,11 +6,13 @@
 
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "book/book.h"
 #include "book/game_setup.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
 #include "search/game_history.h"
+#include "search/transposition.h"
 
 namespace {
 
@@ -67,7 +69,13 @@ bool TakeBack(int count, const char* command) {
     }
     gameMoves.resize(gameMoves.size() - std::size_t(count));
 
-    SetupPosition(setupText.c_str(), setupLoadsBook);
+    SetupPosition(setupText.c_str(), false);
+    // The book's lines come back, as the setup had them: the search may have overwritten
+    // some. A missing book was reported at the setup already.
+    if (setupLoadsBook) {
+        LoadBook(BookFileName);
+        ttGeneration = 1;
+    }
     for (const Move move : gameMoves) ReplayGameMove(move);
 
     logLine("-M: ", command, ": took back", taken);
