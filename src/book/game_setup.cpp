@@ -15,7 +15,7 @@ bool SetupPosition(const char* text, bool loadBook) {
     // Entries of an earlier game or test would answer for this one; the book's lines come back
     // as generation 0, and every search after them stores generation 1.
     clearTranspositionTable();
-    if (loadBook && !LoadBook("Drogun.book")) {
+    if (loadBook && !LoadBook(BookFileName)) {
         std::fputs("tellusererror BOOK ERROR!\n", stdout);
         logLine("-\ttellusererror BOOK ERROR!\n");
     }

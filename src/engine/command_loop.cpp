@@ -11,7 +11,9 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/game_setup.h"
+#include "engine/analysis.h"
 #include "engine/game_moves.h"
+#include "engine/takeback.h"
 #include "engine/time_control.h"
 #include "eval/engine_tables.h"
 #include "movegen/legal_moves.h"
@@ -33,8 +35,6 @@ constexpr Feature features[] = {{"done", "0"}, {"setboard", "1"}};
 
 constexpr const char* BenchmarkFile = "ben.epd";
 constexpr unsigned BenchmarkDepth = 9;
-// Releases the worker after a stop; any depth of 63 or more would do.
-constexpr std::uint8_t ReleaseDepth = 64;
 
 std::istream* commandInput = &std::cin;
 // A word read ahead that turned out to be the next command.
@@ -102,6 +102,7 @@ void ReadLevel(std::istream& input) {
 void NewGame() {
     StopEngine();
     SetupPosition(initialFen, true);
+    RecordSetup(initialFen, true);
     engineState = WaitingMove;
 }
 
@@ -112,19 +113,23 @@ void SetBoard(std::istream& input) {
     std::getline(input, text);
     if (!input.eof()) text += '\n';
     logLine("setboard ", text);
-    if (!SetupPosition(text.c_str(), true)) logLine("-M: tellusererror Illegal position");
+    if (SetupPosition(text.c_str(), true)) {
+        RecordSetup(text.c_str(), true);
+    } else {
+        ForgetGame();
+        logLine("-M: tellusererror Illegal position");
+    }
 }
 
 void Quit() {
-    StopEngine();
-    engineState = Quitting;
-    StartEngine(ReleaseDepth);
-    joinThread(searchThread);
+    if (Analysing()) LeaveAnalysis();
+    endSearchThread();
 }
 
 void Test() {
     StopEngine();
     SetupPosition(initialFen, true);
+    RecordSetup(initialFen, true);
     SetTestClock();
     StopEngine();
     PlayEngineMove();
@@ -146,6 +151,16 @@ void SetSideToMove(Colour side) {
         // the same key the table does.
         currentPly->key = position.hashKey;
     }
+    RecordPositionEdit();
+}
+
+// "undo" takes back one move (xboard sends it in force mode), "remove" the last move of each
+// side; either way the engine goes on in the state it was in.
+void TakeBackMoves(int count, const char* command) {
+    const std::uint32_t state = engineState;
+    StopEngine();
+    TakeBack(count, command);
+    engineState = state;
 }
 
 // A move is played only when it is legal in the game position; in force mode the engine
@@ -158,11 +173,40 @@ void ReceiveMove(const std::string& word, Move move) {
     }
     const bool answer = engineState == WaitingMove;
     CommitGameMove(move);
+    RecordGameMove(move);
     if (answer) PlayEngineMove();
+}
+
+// In analysis mode the words that change the position stop the search, act as in force mode
+// and start the analysis of the new position; "exit" leaves the mode. Nothing else is
+// carried out, "quit" apart. False after "quit".
+bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
+    const Move move = ParseGameMove(word.c_str());
+    if (startsWith(word, "quit")) {
+        Quit();
+        return false;
+    }
+    if (word == "exit") {
+        LeaveAnalysis();
+    } else if (move != NoMove || word == "undo" || startsWith(word, "new") || startsWith(word, "setboard")) {
+        PauseAnalysis();
+        if (move != NoMove) {
+            ReceiveMove(word, move);
+        } else if (word == "undo") {
+            TakeBack(1, "undo");
+        } else if (startsWith(word, "new")) {
+            NewGame();
+        } else {
+            SetBoard(input);
+        }
+        ResumeAnalysis();
+    }
+    return true;
 }
 
 // Carries out one word; false after "quit".
 bool Dispatch(const std::string& word, std::istream& input) {
+    if (Analysing()) return DispatchWhileAnalysing(word, input);
     if (startsWith(word, "time")) {
         ReadTime(input);
     } else if (const Move move = ParseGameMove(word.c_str()); move != NoMove) {
@@ -190,8 +234,15 @@ bool Dispatch(const std::string& word, std::istream& input) {
         SetSideToMove(Black);
     } else if (word == "benchmark") {
         RunEpdSuite(BenchmarkFile, BenchmarkDepth, true);
+        ForgetGame();
     } else if (word == "test") {
         Test();
+    } else if (word == "undo") {
+        TakeBackMoves(1, "undo");
+    } else if (word == "remove") {
+        TakeBackMoves(2, "remove");
+    } else if (word == "analyze") {
+        EnterAnalysis();
     } else if (word == "accepted" || word == "rejected") {
         LogRestOfLine(input);
     }
@@ -233,6 +284,7 @@ void RunCommands(std::istream& input) {
     engineState = Stopped;
     // A game position from the start, quietly: moves received before "new" are played on it.
     SetupPosition(initialFen, false);
+    RecordSetup(initialFen, false);
     // At the end of input the GUI is gone: leave as on "quit" rather than wait forever.
     std::string word;
     while (nextWord(input, word)) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "engine/takeback.h"
 #include "engine/time_control.h"
 #include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
@@ -22,8 +23,6 @@ bool lastMoveFromBook;
 
 namespace {
 
-// Any depth of 63 or more lets the search go as deep as it can.
-constexpr std::uint8_t FullDepth = 64;
 // The root score of a move that mates at once.
 constexpr std::int16_t MatesInOneScore = MateBase - 1;
 // The count of earlier occurrences that makes the position after the engine's move a draw.
@@ -53,6 +52,7 @@ void playBookMove(Move move) {
     char text[MoveTextSize];
     MoveToText(text, move);
     CommitGameMove(move);
+    RecordGameMove(move);
     std::printf("move %s\n", text);
     logLine("-M: move(book): ", text);
     lastMoveFromBook = true;
@@ -62,9 +62,7 @@ void playBookMove(Move move) {
 // Runs the search for at most moveTime (with the fail-low extension), and returns when it
 // has stopped.
 void timedSearch() {
-    engineState = Thinking;
-    StartEngine(FullDepth);
-    engineStoppedSignal.waitFor(moveTime);
+    runSearch(FullSearchDepth, moveTime);
     EndSearch();
 }
 
@@ -84,6 +82,7 @@ const char* playSearchedMove(Move searched, std::int16_t score) {
     char text[MoveTextSize];
     MoveToText(text, move);
     CommitGameMove(move);
+    RecordGameMove(move);
     std::printf("move %s\n", text);
     logLine("move ", text, "\t", "score: ", score);
 
@@ -114,6 +113,5 @@ void PlayEngineMove() {
     if (const char* result = playSearchedMove(searched, score)) std::fputs(result, stdout);
 
     // Release the search thread, which rests inside its think handler until now.
-    engineState = WaitingMove;
-    StartEngine(FullDepth);
+    releaseSearchThread(WaitingMove);
 }

@@ -77,8 +77,7 @@ void EndSearch() {
     if (failLow && moveTime > ExtraTimeThreshold) {
         logLine("-M: FL - Extra time");
         // About half of what is left on the clock.
-        engineStoppedSignal.waitFor(movesPerControl * moveTime / 2);
+        waitForSearch(movesPerControl * moveTime / 2);
     }
-    abortSearch = 1;
-    engineStoppedSignal.wait();
+    stopSearch();
 }

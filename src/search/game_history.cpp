@@ -40,6 +40,12 @@ void keepRoomForSearch() {
 }
 
 bool CommitGameMove(Move move) {
+    if (!ReplayGameMove(move)) return false;
+    logLine(Hex{std::uint32_t(position.hashKey >> 32)}, " ", Hex{std::uint32_t(position.hashKey)});
+    return true;
+}
+
+bool ReplayGameMove(Move move) {
     if (move == NoMove) return false;
     makeMove(move, *plyCursor);
 
@@ -57,6 +63,5 @@ bool CommitGameMove(Move move) {
 
     clearHistoryTable();
     keepRoomForSearch();
-    logLine(Hex{std::uint32_t(position.hashKey >> 32)}, " ", Hex{std::uint32_t(position.hashKey)});
     return true;
 }

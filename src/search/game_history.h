@@ -25,3 +25,6 @@ void keepRoomForSearch();
 // confirms a castling at once, clears the history and logs the new key. False, with nothing
 // changed, for NoMove.
 bool CommitGameMove(Move move);
+// The same without the key line: for moves played and logged once already, replayed to
+// rebuild the game after a takeback.
+bool ReplayGameMove(Move move);

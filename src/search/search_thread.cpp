@@ -82,3 +82,38 @@ void StartEngine(std::uint8_t depth) {
     engineStartSignal.raise();
     engineStartedSignal.wait();
 }
+
+void startSearch(std::uint8_t depth) {
+    engineState = Thinking;
+    StartEngine(depth);
+}
+
+bool waitForSearch(std::uint32_t milliseconds) {
+    if (milliseconds == NoTimeLimit) {
+        engineStoppedSignal.wait();
+        return true;
+    }
+    return engineStoppedSignal.waitFor(milliseconds);
+}
+
+bool runSearch(std::uint8_t depth, std::uint32_t timeLimit) {
+    startSearch(depth);
+    return waitForSearch(timeLimit);
+}
+
+void stopSearch() {
+    abortSearch = 1;
+    engineStoppedSignal.wait();
+}
+
+void releaseSearchThread(EngineStates restingState) {
+    engineState = restingState;
+    StartEngine(FullSearchDepth);
+}
+
+void endSearchThread() {
+    StopEngine();
+    engineState = Quitting;
+    StartEngine(FullSearchDepth);
+    joinThread(searchThread);
+}

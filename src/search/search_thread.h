@@ -26,3 +26,27 @@ ThreadHandle StartSearchThread();
 void StopEngine();
 // Wakes the worker for what engineState now says (set it first), with the given depth limit.
 void StartEngine(std::uint8_t depth);
+
+// The search thread's whole cycle, the one way the rest of the engine drives it. A search is
+// started from rest, ends (by itself or stopped), its result is read, and then the worker is
+// released to rest in the given state before the next search may start.
+
+// No limit for runSearch and waitForSearch.
+inline constexpr std::uint32_t NoTimeLimit = 0xffffffffu;
+// Any depth of 63 or more lets the search go as deep as it can.
+inline constexpr std::uint8_t FullSearchDepth = 64;
+
+// Starts a search of the live position to the depth and returns while it runs.
+void startSearch(std::uint8_t depth);
+// Waits until the search has ended or the milliseconds have passed; true when it has ended.
+bool waitForSearch(std::uint32_t milliseconds);
+// Starts a search and waits for its end, at most the milliseconds (NoTimeLimit: no limit);
+// true when it has ended by then.
+bool runSearch(std::uint8_t depth, std::uint32_t timeLimit);
+// Makes a running search unwind and returns once it has; at once when it has ended already.
+void stopSearch();
+// After a search has ended: the worker leaves it and rests in the state given (Stopped or
+// WaitingMove), ready for the next one.
+void releaseSearchThread(EngineStates restingState);
+// With the worker resting: it leaves its loop, and the thread is joined.
+void endSearchThread();

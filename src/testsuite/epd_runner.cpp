@@ -23,9 +23,6 @@ namespace {
 std::ifstream epdFile;
 char epdLine[EpdLineLength + 1];
 
-// Releases the worker after a measured search, as after any stop.
-constexpr std::uint8_t ReleaseDepth = 64;
-
 struct SuiteTotals {
     std::uint64_t milliseconds;
     std::uint64_t nodeCount;
@@ -72,12 +69,9 @@ bool readLine(std::istream& file, char* buffer) {
 // for it to stop, then the worker is released.
 void measuredSearch(std::uint8_t depth) {
     const std::uint32_t start = processMilliseconds();
-    engineState = Thinking;
-    StartEngine(depth);
-    engineStoppedSignal.wait();
+    runSearch(depth, NoTimeLimit);
     const std::uint32_t end = processMilliseconds();
-    engineState = Stopped;
-    StartEngine(ReleaseDepth);
+    releaseSearchThread(Stopped);
 
     totals.milliseconds += std::uint32_t(end - start);
     totals.nodeCount += searchCounters.nodeCount;

@@ -37,9 +37,25 @@ TEST(SearchThread, StartsStopsSearchesAndQuits) {
     StopEngine();
     EXPECT_EQ(plyCursor, searchPlies);
 
-    engineState = Quitting;
-    StartEngine(64);
-    joinThread(searchThread);
+    // The same cycle through the calls the engine uses. A search that ends by itself, waited
+    // for without limit, then released to rest.
+    EXPECT_TRUE(runSearch(3, NoTimeLimit));
+    EXPECT_EQ(engineState, Thinking);
+    EXPECT_EQ(maxDepth, 3u);
+    releaseSearchThread(WaitingMove);
+    EXPECT_EQ(engineState, WaitingMove);
+
+    // A search as deep as it goes does not end within a few milliseconds; stopped, it unwinds,
+    // and the next one starts from rest as usual.
+    startSearch(FullSearchDepth);
+    EXPECT_FALSE(waitForSearch(5));
+    stopSearch();
+    EXPECT_EQ(plyCursor, searchPlies) << "an aborted search leaves the cursor at the root";
+    releaseSearchThread(Stopped);
+    EXPECT_TRUE(runSearch(2, 60000));
+    releaseSearchThread(Stopped);
+
+    endSearchThread();
     EXPECT_FALSE(searchThread.joinable());
 }
 

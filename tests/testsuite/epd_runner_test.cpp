@@ -34,10 +34,7 @@ protected:
         searchThread = StartSearchThread();
     }
     static void TearDownTestSuite() {
-        StopEngine();
-        engineState = Quitting;
-        StartEngine(64);
-        joinThread(searchThread);
+        endSearchThread();
     }
 
     // Runs the suite and returns its console text; the statistics go to `statistics`.

@@ -1,6 +1,6 @@
 // drogun-bench [depth] [epd file]: searches every position of the file (data/bench.epd by
-// default) with the engine's own iterative deepening to a fixed depth (8 by default), on this
-// thread, and prints per position the depth reached, the nodes (alpha-beta, root and
+// default) with the engine's own iterative deepening to a fixed depth (8 by default), on the
+// engine's search thread, one position at a time, and prints per position the depth reached, the nodes (alpha-beta, root and
 // quiescence) and the time, then the totals, the speed and the signature: the total node count,
 // which changes only when the search's behaviour changes.
 #include <chrono>
@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     }
 
     initEngineTables();
+    engineState = WaitingMove;
+    CreateSignals();
+    searchThread = StartSearchThread();
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
     int number = 0;
@@ -60,17 +63,15 @@ int main(int argc, char** argv) {
         ++number;
         if (!SetupPosition(line.c_str(), false)) {
             std::fprintf(stderr, "drogun-bench: cannot read position %d: %s\n", number, line.c_str());
+            endSearchThread();
             return BadArguments;
         }
-        // What StartEngine and the engine-move procedure set before a search.
-        maxDepth = std::uint32_t(depth);
-        abortSearch = 0;
-        engineState = Thinking;
-
         const auto start = std::chrono::steady_clock::now();
-        const Move move = iterativeDeepening();
+        runSearch(std::uint8_t(depth), NoTimeLimit);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Move move = rootBestMove;
+        releaseSearchThread(Stopped);
 
         const std::uint64_t nodes =
             std::uint64_t(searchCounters.nodeCount) + searchCounters.qnodeCount;
@@ -89,5 +90,6 @@ int main(int argc, char** argv) {
     std::printf("total nodes %" PRIu64 ", total time %.3f s, %.0f nodes/s\n", totalNodes,
                 totalSeconds, totalSeconds > 0 ? double(totalNodes) / totalSeconds : 0.0);
     std::printf("signature %" PRIu64 "\n", totalNodes);
+    endSearchThread();
     return 0;
 }
