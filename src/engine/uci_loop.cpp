@@ -20,9 +20,6 @@
 
 namespace {
 
-// Releases the worker after a stop; any depth of 63 or more would do.
-constexpr std::uint8_t ReleaseDepth = 64;
-
 void Start() {
     // Every line must reach the GUI at once; the search thread writes the info lines.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -51,10 +48,7 @@ void EndSearch() {
 
 void Quit() {
     EndSearch();
-    StopEngine();
-    engineState = Quitting;
-    StartEngine(ReleaseDepth);
-    joinThread(searchThread);
+    endSearchThread();
 }
 
 std::vector<std::string> wordsOf(const std::string& line) {

@@ -22,9 +22,6 @@
 namespace {
 
 constexpr int MoveTextSize = 6;
-// Any depth of 63 or more releases the worker after a search.
-constexpr std::uint8_t ReleaseDepth = 64;
-
 std::thread supervisor;
 // Raised by "stop"; an infinite search waits for it before it answers.
 Event stopRequest(EventMode::ManualReset);
@@ -77,25 +74,21 @@ void answer(Move searched, std::int16_t score) {
 void supervise(SearchBudget budget) {
     if (budget.untilStop) {
         stopRequest.wait();
-    } else if (budget.timed) {
-        engineStoppedSignal.waitFor(budget.moveTime);
     } else {
-        engineStoppedSignal.wait();
+        waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit);
     }
     // From here the search stops at the end of the iteration in progress; a root that has
     // just failed low may finish it within the extra time, unless the GUI said stop.
     engineState = Stopped;
     if (budget.timed && failLow && budget.extraTime > 0 && !stopRequested) {
         logLine("-M: FL - Extra time");
-        engineStoppedSignal.waitFor(budget.extraTime);
+        waitForSearch(budget.extraTime);
     }
-    abortSearch = 1;
-    engineStoppedSignal.wait();
+    stopSearch();
 
     answer(rootBestMove, rootBestScore);
     // The worker rests inside its think handler until released.
-    engineState = Stopped;
-    StartEngine(ReleaseDepth);
+    releaseSearchThread(Stopped);
 }
 
 }  // namespace
@@ -125,8 +118,7 @@ void StartUciSearch(const GoFields& fields) {
     stopRequest.lower();
     iterationListener = sendInfo;
     searchStartMs = processMilliseconds();
-    engineState = Thinking;
-    StartEngine(budget.depth);
+    startSearch(budget.depth);
     supervisor = std::thread(supervise, budget);
 }
 
