@@ -14,16 +14,6 @@ namespace {
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-EngineRun runChecked(const EngineDirectory& dir, const std::string& input) {
-    const EngineRun run = dir.run(input, 120);
-    EXPECT_FALSE(run.timedOut) << input;
-    EXPECT_EQ(run.exitStatus, 0) << input;
-    EXPECT_EQ(run.output.find(Features), 0u) << run.output;
-    // A GUI merges the engine's standard error into what it reads.
-    EXPECT_EQ(dir.readFile("errors.txt"), "") << input;
-    return run;
-}
-
 // The one "move ..." line the engine said, as its move text.
 std::string onlyMove(const std::string& text) {
     const std::size_t at = text.find("move ");

@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string BookError = "tellusererror BOOK ERROR!";
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 std::vector<std::string> lines(const std::string& text) {
@@ -22,15 +21,6 @@ std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> all;
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
-}
-
-EngineRun runChecked(const EngineDirectory& dir, const std::string& input) {
-    const EngineRun run = dir.run(input, 120);
-    EXPECT_FALSE(run.timedOut) << input;
-    EXPECT_EQ(run.exitStatus, 0) << input;
-    EXPECT_EQ(run.output.find(Features), 0u) << run.output;
-    EXPECT_EQ(dir.readFile("errors.txt"), "") << input;
-    return run;
 }
 
 // The engine's "move ..." lines, as move texts; any other line but the book's complaint

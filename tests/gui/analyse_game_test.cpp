@@ -14,22 +14,11 @@
 #include "support/engine_process.h"
 #include "support/referee.h"
 #include "support/source_tree.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool haveProgram(const std::string& name) {
-    const std::string command = "PATH=\"$PATH:/usr/games\" command -v " + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 // tests/gui/data/short_game.pgn in coordinates.

@@ -11,6 +11,7 @@
 
 #include "support/engine_process.h"
 #include "support/source_tree.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 
@@ -203,13 +204,6 @@ const char* const DrawnGames = R"pgn([White "Drogun"]
 
 1. Rh8 Rb1 {Draw by repetition} 1/2-1/2
 )pgn";
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // The summary of games.pgn in dir, with the log the option names (debug.log for --debug-log,
 // Drogun.log for --drogun-log); a failed run fails the test with its output.

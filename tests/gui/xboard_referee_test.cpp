@@ -14,25 +14,12 @@
 
 #include "support/engine_process.h"
 #include "support/source_tree.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-
-// Debian puts xboard and the engines in /usr/games, which a plain PATH may lack.
-bool haveProgram(const std::string& name) {
-    const std::string command =
-        "PATH=\"$PATH:/usr/games\" command -v " + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 int countMatches(const std::string& text, const std::regex& pattern) {
     return int(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "support/engine_process.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +22,6 @@ namespace {
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 constexpr const char* Handshake = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // Runs a shell command; its exit status, or -1 when it did not end normally.
 int shell(const std::string& command) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,6 @@ const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent
 const fs::path Script = SourceDir / "scripts/drogun-report";
 const fs::path FixtureLog = SourceDir / "tests/scripts/data/report_fixture.log";
 const fs::path FixturePgn = SourceDir / "tests/scripts/data/report_fixture.pgn";
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 

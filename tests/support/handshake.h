@@ -1,6 +1,8 @@
 // What the engine prints when a GUI opens with "xboard", byte for byte, and what it said after.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 
@@ -18,4 +20,16 @@ inline std::string said(const EngineRun& run) {
     while (std::getline(lines, line))
         if (line != BookError) kept += line + "\n";
     return kept;
+}
+
+// Runs the engine in dir on the input and checks the run was clean: it ended by itself with
+// status 0, opened with the handshake and wrote nothing on standard error (a GUI merges it
+// into what it reads).
+inline EngineRun runChecked(const EngineDirectory& dir, const std::string& input) {
+    const EngineRun run = dir.run(input, 120);
+    EXPECT_FALSE(run.timedOut) << input;
+    EXPECT_EQ(run.exitStatus, 0) << input;
+    EXPECT_EQ(run.output.find(Features), 0u) << run.output;
+    EXPECT_EQ(dir.readFile("errors.txt"), "") << input;
+    return run;
 }
