@@ -234,7 +234,11 @@ void makeMove(Move move, PlyRecord& ply) {
         case CapturePromoteBishop: {
             const PieceCode captured = position.board[to];
             takeMan(ply, to, c, promotionRules[kind & 3].gain);
-            toggleKeys(captured, to);
+            // Setup accepts a pawn on the last rank, where only a promotion can take it.
+            if (captured <= BlackPawn)
+                togglePawnKeys(captured, to);
+            else
+                toggleKeys(captured, to);
             promote(ply, from, to, kind, c);
             break;
         }
