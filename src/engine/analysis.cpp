@@ -10,10 +10,12 @@
 #include "movegen/ply_record.h"
 #include "platform/log.h"
 #include "search/iterative_deepening.h"
+#include "search/pv_text.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
 #include "search/search_thread.h"
+#include "search/transposition.h"
 
 namespace {
 
@@ -48,6 +50,23 @@ void printThinking(std::uint32_t depth, int score, std::uint32_t nodes, const ch
     std::snprintf(line, sizeof line, "%u %d %u %u %s\n", unsigned(depth), ThinkingScore(score),
                   unsigned(centisecondsSinceStart()), unsigned(nodes), moves);
     std::fputs(line, stdout);
+}
+
+// The search starts one iteration past what the table already knows of the position, and after a
+// move in analysis that is often the previous search's depth: seconds may pass before its first
+// line. The table's exact verdict is shown at once instead, as its own depth with no nodes.
+// Main thread only, with the search thread resting (PvText plays moves on the live position).
+void printTableThinking() {
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr || entryBound(*entry) != BoundExact || entryDepth(*entry) < int(FirstIteration)) return;
+    const int depth = entryDepth(*entry);
+    const int score = entryScore(*entry);
+    char pv[PvTextSize];
+    PvText(pv, depth);
+    char moves[PvBufferSize];
+    ThinkingPv(pv, moves, PvBufferSize);
+    if (moves[0] == '\0') return;
+    std::printf("%d %d 0 0 %s\n", depth, ThinkingScore(score), moves);
 }
 
 bool isMoveText(const char* word, std::size_t length) {
@@ -113,6 +132,7 @@ void ResumeAnalysis() {
         return;
     }
     analysisStart = Clock::now();
+    printTableThinking();
     iterationListener = printThinking;
     startSearch(FullSearchDepth);
     searchStarted = true;

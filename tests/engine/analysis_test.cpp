@@ -119,6 +119,45 @@ TEST(Analysis, MovesUndoNewAndSetboardRestartTheAnalysis) {
     quit(engine);
 }
 
+// After the move the analysis expected, the table already knows the new position as deep as the
+// last iteration went, and the search starts past that: the table's verdict is shown first (no
+// nodes searched), so the GUI has a line before the first new iteration ends.
+TEST(Analysis, TheExpectedMoveIsAnsweredFromTheTableAtOnce) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    start(engine, "");
+    std::optional<Thinking> thinking;
+    do thinking = nextThinking(engine);
+    while (thinking && thinking->depth < 5);
+    ASSERT_TRUE(thinking);
+    const std::string expected = thinking->firstMove;
+    // The table's line is said while the move is taken, before the refused move after it;
+    // lines of the first position may come before it.
+    engine.send(expected + "\na3a4\n");
+    std::string seen;
+    ASSERT_TRUE(engine.readUntil("Illegal move: a3a4", ReplyTimeout, &seen));
+    thinking.reset();
+    std::istringstream lines(seen);
+    for (std::string line; std::getline(lines, line);) {
+        const std::optional<Thinking> said = parseThinking(line);
+        if (said && said->nodes == 0) thinking = said;
+    }
+    ASSERT_TRUE(thinking) << seen;
+    EXPECT_GE(thinking->depth, 4);
+    ASSERT_TRUE(referee::setUp(StartFen));
+    ASSERT_TRUE(referee::play(expected));
+    EXPECT_TRUE(referee::play(thinking->firstMove)) << thinking->firstMove;
+    // Then the search goes on past the table's depth (the refused move restarted the analysis,
+    // which shows the table's line once more).
+    const int tableDepth = thinking->depth;
+    do thinking = nextThinking(engine);
+    while (thinking && thinking->nodes == 0);
+    ASSERT_TRUE(thinking);
+    EXPECT_GT(thinking->depth, tableDepth);
+    EXPECT_GT(thinking->nodes, 0);
+    quit(engine);
+}
+
 TEST(Analysis, ExitLeavesTheEngineInForceMode) {
     EngineDirectory dir;
     EngineSession engine(dir);
