@@ -303,7 +303,7 @@ L.append('# Performance\n')
 against = f'--against {old_name} ' if old_name else ''
 L.append(f'Made by `scripts/speed.sh {against}{count if count else ""} {secs} {rounds}` on commit '
          f'{new_name}: {count} positions of '
-         f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} rounds, every '
+         f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} round{"" if rounds == "1" else "s"}, every '
          f'engine pinned to core 0 (`taskset -c 0`). Processor: {cpu}. Load average at the end of '
          f'the run: {load} (2 cores).\n')
 total = sum(1 for _ in open(os.path.join(work, 'all.fen')))

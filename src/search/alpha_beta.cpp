@@ -15,10 +15,19 @@
 
 std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. A stored result of this depth can end the node before anything else, even on a line
-    //    that repeats the position.
+    //    that repeats the position; but not next to the root, where a position seen before in
+    //    the game is a draw the opponent can take at once. The table keeps what this position
+    //    was worth when it was first searched, and taking that score would let the root choose
+    //    a move that hands the opponent the draw while it believes itself ahead. Such a node is
+    //    not probed, so it neither counts a probe nor ends on one; the draw test below ends it
+    //    once its moves show that the move leading here was legal.
     ++searchCounters.nodeCount;
-    const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta);
-    if (probe.endsNode) return probe.score;
+    const int distance = int(iterationDepth) - depth;
+    ProbeResult probe{false, 0, NoMove};
+    if (distance != 1 || !isDraw(1)) {
+        probe = ttProbe(std::int16_t(depth), alpha, beta);
+        if (probe.endsNode) return probe.score;
+    }
 
     // 2. A re-search by the parent finds the list of the first search, ordered by the scores
     //    that search wrote into it, and the snapshot still valid.
@@ -36,7 +45,6 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
 
     // 3. Next to the root one earlier occurrence is a draw (the opponent can repeat at once);
     //    deeper in the tree two are needed.
-    const int distance = int(iterationDepth) - depth;
     if (isDraw(distance == 1 ? 1 : 2)) return 0;
 
     // 4. Killers are promoted only together with a hash move.

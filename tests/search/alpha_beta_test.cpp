@@ -76,11 +76,15 @@ TEST_F(AlphaBetaTest, ARepeatedPositionIsADrawNextToTheRootOnly) {
     alphaBeta(1, Low, High);
     EXPECT_GT(searchCounters.qnodeCount, 0u);
 
-    // A stored result is taken before the draw test.
-    iterationDepth = 2;
-    plyCursor->listStart = nullptr;
+    // A stored result stands deeper in the tree, before the draw test; next to the root the
+    // draw wins over whatever the table remembers of the position.
     ttStore(2, BoundExact, 77, moveOf("e2e4"));  // deeper than the search just stored
+    iterationDepth = 3;  // distance 2
+    plyCursor->listStart = nullptr;
     EXPECT_EQ(alphaBeta(1, Low, High), 77);
+    iterationDepth = 2;  // distance 1
+    plyCursor->listStart = nullptr;
+    EXPECT_EQ(alphaBeta(1, Low, High), 0);
     takeBack();
 }
 

@@ -133,4 +133,28 @@ TEST_F(RootSearchTest, OnlyTheThirdOccurrenceOfTheRootIsADrawBeforeAnything) {
     EXPECT_EQ(searchCounters.nodeCount, 1u);
 }
 
+// The root seen once before, and a move back to a position of the game whose earlier search the
+// table still holds as a big win: that move is a draw the opponent can take, so it scores 0
+// and is not chosen for the table's old score.
+TEST_F(RootSearchTest, AMoveBackToAPositionSeenBeforeScoresTheDrawNotTheTablesOldScore) {
+    const char* const outBackAndOut[] = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6"};
+    setUpFen(initialFen);
+    for (const char* move : outBackAndOut) playGameMove(move);
+    playFromRoot("f3g1");  // the game's position after its third move, Black to move
+    ttStore(5, BoundExact, -500, moveOf("f6g8"));
+    takeBack();
+
+    beginSearch(3);
+    searchRoot(Low, High);
+    EXPECT_NE(textOf(rootBestMove), "f3g1");
+    EXPECT_LT(rootBestScore, 500);
+    bool found = false;
+    for (const ScoredMove* m = searchPlies[0].listStart; m != searchPlies[0].listEnd; ++m) {
+        if (textOf(m->move) != "f3g1") continue;
+        found = true;
+        EXPECT_EQ(m->score, 0);
+    }
+    EXPECT_TRUE(found);
+}
+
 }  // namespace
