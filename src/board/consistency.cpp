@@ -85,7 +85,9 @@ const char* findInconsistency() {
     if (position.occupiedR90 != rotateR90(position.occupied)) return "occupiedR90 differs";
     if (position.occupiedA1H8 != rotateA1H8(position.occupied)) return "occupiedA1H8 differs";
     if (position.occupiedA8H1 != rotateA8H1(position.occupied)) return "occupiedA8H1 differs";
-    if (position.material != material) return "material differs from the board";
+    // The count is a byte and wraps, as make and unmake keep it (the tables are chosen by any
+    // byte value); only a board no game can reach holds more than a byte's worth.
+    if (position.material != std::uint8_t(material)) return "material differs from the board";
     return keyInconsistency();
 }
 

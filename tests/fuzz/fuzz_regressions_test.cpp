@@ -101,3 +101,28 @@ TEST(FuzzSideCommands, DropTheEnPassantSquareOfTheOtherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board with more material than a byte holds (no game reaches one: 206 units at most) is
+// accepted by setup like any other; the material count wraps as make and unmake keep it, and
+// the position stays whole through its moves.
+TEST(FuzzMaterial, ACountPastAByteWrapsAlike) {
+    const char* const texts[] = {
+        // The fuzzer's input: a rank run on with queens, and the
+        // 'B' of the next rank read as Black to move.
+        "r3kp2P3/2N2Q1p/PPPBBPPP/R3KQQQQQQQQQQQQQQQQQQQQQQQQQQQ2RPBBPPP/\xe8\xd2",
+        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQP2/8/8/p7/k6K b - -",  // 29 queens and two pawns
+    };
+    for (const char* text : texts) {
+        ASSERT_TRUE(SetupPosition(text, false)) << text;
+        const char* fault = findInconsistency();
+        EXPECT_EQ(fault, nullptr) << text << ": " << fault;
+        Move moves[MoveListCapacity];
+        legalMoves(moves);
+        fault = findInconsistency();
+        EXPECT_EQ(fault, nullptr) << text << ": " << fault;
+    }
+}
+
+}  // namespace
