@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/command_loop.h"
-#include "engine/uci_loop.h"
-#include "engine/version.h"
+#include "engine/xboard/command_loop.h"
+#include "engine/uci/uci_loop.h"
+#include "engine/session/version.h"
 #include "platform/console.h"
 #include "platform/log.h"
 

@@ -12,6 +12,7 @@
 #include "search/draw.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_progress.h"
 #include "search/transposition.h"
 
 namespace {
@@ -69,6 +70,9 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
         pickNextMove(root, historyOrder);
         const Move move = root.listCursor->move;
+        publishRootMove(iterationDepth, searchCounters.nodeCount,
+                        std::uint32_t(root.listCursor - root.listStart),
+                        std::uint32_t(root.listEnd - root.listStart), move);
         makeMove(move, root);
         ++plyCursor;
         plyCursor->listStart = nullptr;

@@ -56,7 +56,7 @@ TEST(BookProtocol, TheShippedBookGivesTheFirstMovesOfAGame) {
     const std::filesystem::path shipped =
         SourceDir / "data" / "Drogun.book";
     std::filesystem::copy_file(shipped, dir.path() / "Drogun.book");
-    for (const char* input : {"xboard\nnew\ngo\nquit\n", "xboard\nnew\ne2e4\nquit\n"}) {
+    for (const char* input : {"xboard\nnew\ngo\n", "xboard\nnew\ne2e4\n"}) {
         const EngineRun run = dir.run(input);
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.output.rfind(Features + "move ", 0), 0u) << run.output;
@@ -65,15 +65,18 @@ TEST(BookProtocol, TheShippedBookGivesTheFirstMovesOfAGame) {
     }
 }
 
-TEST(BookProtocol, SetboardOfAnotherPositionReportsTheBookErrorWithoutOpeningTheFile) {
+// The book holds only the initial position's lines: any other set-up position (Edit Position,
+// a position file, analysis of one) is no occasion to open it, let alone to complain.
+TEST(BookProtocol, SetboardOfAnotherPositionLeavesTheBookAlone) {
     EngineDirectory dir;
     // Opening a pipe without a writer would block the engine for good.
     ASSERT_EQ(mkfifo((dir.path() / "Drogun.book").c_str(), 0600), 0);
-    const EngineRun run =
-        dir.run("xboard\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\nquit\n", 20);
+    const EngineRun run = dir.run(
+        "xboard\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+        "setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1\nanalyze\nexit\nquit\n", 20);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.output, Features + (BookError + "\n"));
-    EXPECT_NE(run.log.find("-\ttellusererror BOOK ERROR!\n"), std::string::npos);
+    EXPECT_EQ(run.output.find("BOOK ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.log.find("BOOK ERROR"), std::string::npos) << run.log;
 }
 
 TEST(BookProtocol, AMissingBookIsReportedAndNotCreated) {

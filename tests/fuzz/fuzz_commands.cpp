@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/command_loop.h"
+#include "engine/xboard/command_loop.h"
 #include "fuzz_check.h"
 #include "movegen/legal_moves.h"
 #include "platform/log.h"

@@ -8,7 +8,7 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "book/game_setup.h"
-#include "engine/command_loop.h"
+#include "engine/xboard/command_loop.h"
 #include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/search_plies.h"
@@ -83,8 +83,8 @@ namespace {
 TEST(FuzzSideCommands, DropTheEnPassantSquareOfTheOtherSide) {
     // The last two stop right after "white" and "black": the ply stack's key of the position
     // must lose the square's key with the table's, or the repetition test misses the position.
-    const std::string inputs[] = {"n\ne2e4\nwhite\ngo\nquit\n",
-                                  "n\nforce\nsetboard 4k3/8/8/8/4p3/8/3P1P2/4K3 w - -\nd2d4\nwhite\ngo\nquit\n",
+    const std::string inputs[] = {"n\ne2e4\nwhite\ngo\n",
+                                  "n\nforce\nsetboard 4k3/8/8/8/4p3/8/3P1P2/4K3 w - -\nd2d4\nwhite\ngo\n",
                                   "n\nforce\ne2e4\nwhite\nquit\n", "n\nforce\ne2e4\nd7d5\nblack\nquit\n"};
     const std::uint8_t depthLimit = searchDepthLimit;
     searchDepthLimit = 2;

@@ -106,7 +106,7 @@ protected:
 };
 
 constexpr const char* GameInput =
-    "xboard\nprotover 2\nnew\nlevel 40 1 0\ntime 3000\notim 3000\ngo\nquit\n";
+    "xboard\nprotover 2\nnew\nlevel 40 1 0\ntime 3000\notim 3000\ngo\n";
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/engine_session.h"
 #include "support/programs.h"
 
 namespace fs = std::filesystem;
@@ -235,10 +236,11 @@ TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
     REQUIRE_PYTHON();
     EngineDirectory dir;
     dir.writeFile("Drogun.book", readText(SourceDir / "data/Drogun.book"));
-    const EngineRun engine = dir.run(
-        "xboard\nprotover 2\nnew\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\n"
-        "force\nsetboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ntime 1000 otim 1000\ngo\n"
-        "new\ntime 1000 otim 1000\ne2e4\ntime 990 otim 990\nd2d4\nquit\n");
+    const EngineRun engine = runLikeAGui(
+        dir, {{"new\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\n", true},
+              {"force\nsetboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ntime 1000 otim 1000\ngo\n", true},
+              {"new\ntime 1000 otim 1000\ne2e4\n", true},
+              {"time 990 otim 990\nd2d4\n", true}});
     ASSERT_EQ(engine.exitStatus, 0);
     const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
     ASSERT_EQ(run.status, 0) << run.output;

@@ -7,7 +7,7 @@
 
 #include "board/position.h"
 #include "book/game_setup.h"
-#include "engine/game_moves.h"
+#include "search/game_history.h"
 #include "movegen/legal_moves.h"
 #include "notation/setup.h"
 #include "search/draw.h"

@@ -1,6 +1,8 @@
 // The real engine binary as a live child process.
 #include "support/engine_session.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/handshake.h"
 
 namespace {
 
@@ -132,3 +136,26 @@ int EngineSession::waitForExit(int timeoutSeconds) {
 }
 
 std::string EngineSession::errors() const { return directory_.readFile("errors.txt"); }
+
+EngineRun runLikeAGui(const EngineDirectory& directory, const std::vector<GuiStep>& steps) {
+    EngineRun run;
+    {
+        EngineSession engine(directory);
+        engine.send("xboard\nprotover 2\n");
+        std::string handshake;
+        EXPECT_TRUE(engine.readUntil("feature done=1", 60, &handshake));
+        run.output = handshake;
+        for (const GuiStep& step : steps) {
+            engine.send(step.input);
+            if (!step.awaitsMove) continue;
+            std::string seen;
+            const std::optional<std::string> move = engine.readUntil("move ", 120, &seen);
+            EXPECT_TRUE(move.has_value()) << step.input << " got no move:\n" << seen;
+            run.output += seen;
+        }
+        run.exitStatus = engine.waitForExit(60);
+        EXPECT_EQ(run.exitStatus, 0);
+    }
+    run.log = directory.readFile("Drogun.log");
+    return run;
+}

@@ -47,3 +47,14 @@ private:
     std::string buffered_;
     bool ended_ = false;
 };
+
+// Talks to the engine as a GUI does: after the handshake, each step's input goes out once the
+// engine has answered the step before it with a move, when that step asked for one (a GUI
+// never sends "remove", "new" or the next game while the engine thinks). The engine ends at
+// the end of its input. Standard output (the handshake's features and what was read) and the
+// Log, as a piped run gives them.
+struct GuiStep {
+    std::string input;
+    bool awaitsMove;
+};
+EngineRun runLikeAGui(const EngineDirectory& directory, const std::vector<GuiStep>& steps);

@@ -6,9 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "engine/session/version.h"
 #include "support/engine_process.h"
 
-inline const std::string Features = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
+inline const std::string Features =
+    "\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\n"
+    "feature myname=\"Drogun " + std::string(drogunVersion) + "\"\nfeature done=1\n";
 
 // Every setup that asks for the book says so while no book file is there.
 inline const std::string BookError = "tellusererror BOOK ERROR!";

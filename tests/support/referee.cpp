@@ -3,8 +3,9 @@
 
 #include "board/position.h"
 #include "book/game_setup.h"
-#include "engine/game_moves.h"
+#include "search/game_history.h"
 #include "movegen/legal_moves.h"
+#include "movegen/san_text.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "search/draw.h"
@@ -22,6 +23,25 @@ bool play(const std::string& text) {
     MoveToText(own, move);
     if (text != own) return false;
     return CommitGameMove(move);
+}
+
+std::string coordinateOf(const std::string& san) {
+    Move moves[MoveListCapacity];
+    const int count = ::legalMoves(moves);
+    for (int i = 0; i < count; ++i) {
+        char text[SanTextSize];
+        MoveToSan(text, moves[i]);
+        if (san != text) continue;
+        char coordinate[6];
+        MoveToText(coordinate, moves[i]);
+        return coordinate;
+    }
+    return "";
+}
+
+bool playSan(const std::string& san) {
+    const std::string move = coordinateOf(san);
+    return !move.empty() && play(move);
 }
 
 std::vector<std::string> legalMoves() {

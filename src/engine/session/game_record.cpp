@@ -1,0 +1,99 @@
+// Taking moves back by replaying the game from its setup.
+#include "engine/session/game_record.h"
+
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "book/book.h"
+#include "book/game_setup.h"
+#include "notation/move_text.h"
+#include "notation/setup.h"
+#include "platform/log.h"
+#include "search/game_history.h"
+#include "search/transposition.h"
+
+namespace {
+
+// Undoing moves one by one would have to undo the castling confirmations, the compaction of a
+// long game's history and the table's book entries that the search overwrote; setting the
+// position up again and replaying the moves that stay restores all of it the way it was made.
+std::string setupText;
+bool setupLoadsBook = false;
+bool gameKnown = false;
+std::vector<Move> gameMoves;
+
+constexpr int MoveTextSize = 6;
+constexpr int FenTextSize = 100;
+
+}  // namespace
+
+GameSetup SetUpGame(const char* text) {
+    if (!SetupPosition(text, false)) {
+        ForgetGame();
+        return GameSetup::Rejected;
+    }
+    const bool initial = position.hashKey == InitialPositionKey;
+    GameSetup outcome = GameSetup::Ready;
+    if (initial) {
+        if (!LoadBook(BookFileName)) outcome = GameSetup::BookMissing;
+        ttGeneration = 1;
+    }
+    RecordSetup(text, initial);
+    return outcome;
+}
+
+void RecordSetup(const char* text, bool loadBook) {
+    setupText = text;
+    // The book applies only to the initial position; asking for it elsewhere would tell the
+    // GUI of a book error at every takeback.
+    setupLoadsBook = loadBook && position.hashKey == InitialPositionKey;
+    gameKnown = true;
+    gameMoves.clear();
+}
+
+void RecordPositionEdit() {
+    if (!gameKnown) return;
+    char fen[FenTextSize];
+    WriteFen(fen);
+    RecordSetup(fen, false);
+}
+
+void ForgetGame() {
+    gameKnown = false;
+    gameMoves.clear();
+}
+
+void RecordGameMove(Move move) {
+    if (gameKnown) gameMoves.push_back(move);
+}
+
+bool TakeBack(int count, const char* command) {
+    if (!gameKnown || gameMoves.size() < std::size_t(count)) {
+        logLine("-M: ", command, ": not enough moves to take back");
+        return false;
+    }
+
+    std::string taken;
+    char text[MoveTextSize];
+    for (std::size_t i = gameMoves.size() - std::size_t(count); i < gameMoves.size(); ++i) {
+        MoveToText(text, gameMoves[i]);
+        taken += ' ';
+        taken += text;
+    }
+    gameMoves.resize(gameMoves.size() - std::size_t(count));
+
+    SetupPosition(setupText.c_str(), false);
+    // The book's lines come back, as the setup had them: the search may have overwritten
+    // some. A missing book was reported at the setup already.
+    if (setupLoadsBook) {
+        LoadBook(BookFileName);
+        ttGeneration = 1;
+    }
+    for (const Move move : gameMoves) ReplayGameMove(move);
+
+    logLine("-M: ", command, ": took back", taken);
+    logLine(Hex{std::uint32_t(position.hashKey >> 32)}, " ", Hex{std::uint32_t(position.hashKey)});
+    return true;
+}

@@ -1,0 +1,4 @@
+// The release number, from the build.
+#include "engine/session/version.h"
+
+const char drogunVersion[] = DROGUN_VERSION;

@@ -1,4 +1,0 @@
-// The release number, from the build.
-#include "engine/version.h"
-
-const char drogunVersion[] = DROGUN_VERSION;

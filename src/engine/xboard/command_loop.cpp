@@ -1,0 +1,402 @@
+// The xboard start-up handshake and the command loop.
+#include "engine/xboard/command_loop.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "book/game_setup.h"
+#include "engine/session/book_choice.h"
+#include "engine/session/clock.h"
+#include "engine/session/engine_search.h"
+#include "engine/session/game_record.h"
+#include "engine/session/version.h"
+#include "engine/xboard/analysis.h"
+#include "engine/xboard/engine_move.h"
+#include "eval/engine_tables.h"
+#include "movegen/legal_moves.h"
+#include "notation/move_text.h"
+#include "notation/setup.h"
+#include "platform/log.h"
+#include "search/game_history.h"
+#include "search/search_thread.h"
+#include "search/transposition.h"
+#include "testsuite/epd_runner.h"
+
+namespace {
+
+constexpr const char* BenchmarkFile = "ben.epd";
+constexpr unsigned BenchmarkDepth = 9;
+
+std::istream* commandInput = &std::cin;
+// A word read ahead that turned out to be the next command.
+std::string pendingWord;
+
+// Force mode: received moves are only played. "new", "go" and the engine's own moves leave it.
+bool forceMode = true;
+// The side a "white" or "black" asked to move, not yet applied: xboard sends both in turn
+// around a "go" when the engine plays Black from a set-up position, and a pair that ends where
+// it started must change nothing (see applyRequestedSide).
+std::optional<Colour> requestedSide;
+
+bool startsWith(const std::string& word, const char* command) {
+    return word.compare(0, std::strlen(command), command) == 0;
+}
+
+bool nextWord(std::istream& input, std::string& word) {
+    if (!pendingWord.empty()) {
+        word = std::move(pendingWord);
+        pendingWord.clear();
+        return true;
+    }
+    return bool(input >> word);
+}
+
+// Reads a number as scanf's %d would: on failure nothing but blanks is consumed and the
+// stream is usable again, so a following command is still read as a command.
+bool readNumber(std::istream& input, long long& value) {
+    if (input >> value) return true;
+    if (!input.eof()) input.clear();
+    return false;
+}
+
+// The words of the rest of the line.
+std::istringstream restOfLine(std::istream& input) {
+    std::string line;
+    std::getline(input, line);
+    return std::istringstream(line);
+}
+
+// Words that only accompany the command before them, logged and never carried out: a GUI's
+// comment after "result" or the feature name after "accepted" could read as a command.
+void LogRestOfLine(std::istream& input) {
+    std::istringstream words = restOfLine(input);
+    std::string word;
+    while (words >> word) logLine("::cmd:: ", word);
+}
+
+void ReadTime(std::istream& input) {
+    long long ownClock = 0;
+    if (!readNumber(input, ownClock)) return;
+    SetOwnClock(ownClock);
+    // The GUI follows with "otim" and the opponent's clock, which only need consuming. Any
+    // other word is the next command.
+    std::string next;
+    if (!(input >> next)) return;
+    if (startsWith(next, "otim")) {
+        long long opponentClock = 0;
+        readNumber(input, opponentClock);
+    } else {
+        pendingWord = std::move(next);
+    }
+}
+
+void ReadLevel(std::istream& input) {
+    std::istringstream fields = restOfLine(input);
+    std::string moves, base, increment;
+    fields >> moves >> base >> increment;
+    SetLevelFromFields(moves.c_str(), base.c_str(), increment.c_str());
+}
+
+void SetUp(const char* text) {
+    requestedSide.reset();
+    switch (SetUpGame(text)) {
+    case GameSetup::Rejected:
+        logLine("-M: tellusererror Illegal position");
+        std::fputs("tellusererror Illegal position\n", stdout);
+        break;
+    case GameSetup::BookMissing:
+        std::fputs("tellusererror BOOK ERROR!\n", stdout);
+        logLine("-\ttellusererror BOOK ERROR!\n");
+        break;
+    case GameSetup::Ready:
+        break;
+    }
+}
+
+void NewGame() {
+    SetUp(initialFen);
+    forceMode = false;
+}
+
+void SetBoard(std::istream& input) {
+    // The rest of the line, its leading blank and its line end included, whatever its length.
+    std::string text;
+    std::getline(input, text);
+    if (!input.eof()) text += '\n';
+    logLine("setboard ", text);
+    SetUp(text.c_str());
+    forceMode = true;
+}
+
+void Quit() {
+    CancelEngineSearch();
+    endSearchThread();
+}
+
+void Test() {
+    SetUp(initialFen);
+    SetTestClock();
+    forceMode = false;
+    PlayEngineMove();
+}
+
+// "white" and "black" only name a side here; the position learns of it when it is next
+// used. A side that is already to move changes nothing, so xboard's "white" ... "black" around
+// a "go" for Black keeps the game, its en-passant square and its takeback record whole. A side
+// that does change is an edit of the position: the game goes on from it as it now stands, and
+// nothing before it can be taken back (the GUI, which made the edit, cannot either). An
+// en-passant square left for the other side is dropped with its key: taken "en passant" by
+// the wrong side, it would remove that side's own pawn, or whatever stands beyond it.
+void applyRequestedSide() {
+    if (!requestedSide) return;
+    const Colour side = *requestedSide;
+    requestedSide.reset();
+    if (side == sideToMove || !positionIsPlayable()) return;
+    sideToMove = side;
+    const int ep = position.epSquare;
+    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
+        position.hashKey ^= zobristKeys[Empty][ep];
+        position.pawnKey ^= zobristKeys[Empty][ep];
+        position.epSquare = 0;
+        position.gameEpSquare = 0;
+        // The ply stack carries the position's key for the repetition test, which must see
+        // the same key the table does.
+        currentPly->key = position.hashKey;
+    }
+    RecordPositionEdit();
+    logLine("-M: side to move set to ", side == White ? "white" : "black");
+}
+
+void RequestSide(Colour side) {
+    requestedSide = side;
+    forceMode = true;
+}
+
+// Until a position is set up (after a rejected "setboard"), commands that need one say so.
+bool needsPosition(const std::string& word) {
+    if (positionIsPlayable()) return true;
+    std::printf("Error (no position; set one up first): %s\n", word.c_str());
+    logLine("-M: no position for ", word);
+    return false;
+}
+
+// "undo" takes back one move (xboard sends it in force mode), "remove" the last move of each
+// side; either way the engine goes on in the mode it was in.
+void TakeBackMoves(int count, const char* command) {
+    applyRequestedSide();
+    TakeBack(count, command);
+}
+
+// A move is played only when it is legal in the game position; in force mode the engine
+// does not answer it.
+void ReceiveMove(const std::string& word, Move move) {
+    applyRequestedSide();
+    if (!needsPosition(word)) return;
+    if (!isLegalMove(move)) {
+        std::printf("Illegal move: %s\n", word.c_str());
+        logLine("-M: Illegal move: ", word);
+        return;
+    }
+    CommitGameMove(move);
+    RecordGameMove(move);
+    if (!forceMode) PlayEngineMove();
+}
+
+void Go() {
+    applyRequestedSide();
+    forceMode = false;
+    if (needsPosition("go")) PlayEngineMove();
+}
+
+// In analysis mode the words that change the position stop the search, act as in force mode
+// and start the analysis of the new position; "exit" leaves the mode, "." asks how far the
+// search has come. Nothing else is carried out, "quit" and "ping" apart. False after "quit".
+bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
+    const Move move = ParseGameMove(word.c_str());
+    if (startsWith(word, "quit")) {
+        LeaveAnalysis();
+        Quit();
+        return false;
+    }
+    if (word == "exit") {
+        LeaveAnalysis();
+        forceMode = true;
+    } else if (word == ".") {
+        PrintAnalysisStatus();
+    } else if (word == "ping") {
+        std::string number;
+        input >> number;
+        std::printf("pong %s\n", number.c_str());
+    } else if (move != NoMove || word == "undo" || startsWith(word, "new") || startsWith(word, "setboard")) {
+        PauseAnalysis();
+        if (move != NoMove) {
+            forceMode = true;
+            ReceiveMove(word, move);
+        } else if (word == "undo") {
+            TakeBack(1, "undo");
+        } else if (startsWith(word, "new")) {
+            NewGame();
+        } else {
+            SetBoard(input);
+        }
+        forceMode = true;
+        ResumeAnalysis();
+    }
+    return true;
+}
+
+// Words carried out at once while the engine thinks on its own move, since they change
+// nothing it thinks about. Anything else stops the search first or waits for its move.
+bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& handled) {
+    handled = true;
+    if (word == "?") {
+        MoveNow();
+        WaitForEngineSearch();
+    } else if (startsWith(word, "quit")) {
+        Quit();
+        return false;
+    } else if (startsWith(word, "force") || startsWith(word, "new") || startsWith(word, "setboard") ||
+               word == "undo" || word == "remove" || startsWith(word, "result") ||
+               startsWith(word, "white") || startsWith(word, "black") || word == "edit") {
+        // These change the game: the search ends without a move.
+        CancelEngineSearch();
+        handled = false;
+    } else if (startsWith(word, "time")) {
+        ReadTime(input);
+    } else if (word == "otim") {
+        long long opponentClock = 0;
+        readNumber(input, opponentClock);
+    } else if (word == "post" || word == "nopost" || word == "easy" || word == "hard" ||
+               word == "ping" || word == "accepted" || word == "rejected" || word == "computer") {
+        handled = false;
+    } else {
+        WaitForEngineSearch();
+        handled = false;
+    }
+    return true;
+}
+
+// Carries out one word; false after "quit".
+bool Dispatch(const std::string& word, std::istream& input) {
+    if (Analysing()) return DispatchWhileAnalysing(word, input);
+    if (EngineSearchActive()) {
+        bool handled = false;
+        if (!DispatchWhileThinking(word, input, handled)) return false;
+        if (handled) return true;
+    }
+    if (startsWith(word, "time")) {
+        ReadTime(input);
+    } else if (const Move move = ParseGameMove(word.c_str()); move != NoMove) {
+        ReceiveMove(word, move);
+    } else if (startsWith(word, "go")) {
+        Go();
+    } else if (startsWith(word, "new")) {
+        NewGame();
+    } else if (startsWith(word, "result")) {
+        // The GUI tells how the game ended; the game stays, for takebacks, until "new".
+        forceMode = true;
+        LogRestOfLine(input);
+    } else if (startsWith(word, "level")) {
+        ReadLevel(input);
+    } else if (startsWith(word, "force")) {
+        forceMode = true;
+    } else if (startsWith(word, "setboard")) {
+        SetBoard(input);
+    } else if (startsWith(word, "quit")) {
+        Quit();
+        return false;
+    } else if (startsWith(word, "white")) {
+        RequestSide(White);
+    } else if (startsWith(word, "black")) {
+        RequestSide(Black);
+    } else if (word == "ping") {
+        std::string number;
+        input >> number;
+        std::printf("pong %s\n", number.c_str());
+    } else if (word == "post") {
+        postThinking = true;
+    } else if (word == "nopost") {
+        postThinking = false;
+    } else if (word == "?") {
+        // Nothing to move now: the engine is not thinking.
+    } else if (word == "benchmark") {
+        RunEpdSuite(BenchmarkFile, BenchmarkDepth, true);
+        ForgetGame();
+        forceMode = true;
+    } else if (word == "test") {
+        Test();
+    } else if (word == "undo") {
+        TakeBackMoves(1, "undo");
+    } else if (word == "remove") {
+        TakeBackMoves(2, "remove");
+    } else if (word == "analyze") {
+        applyRequestedSide();
+        EnterAnalysis();
+    } else if (word == "accepted" || word == "rejected") {
+        LogRestOfLine(input);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Handshake() {
+    std::istream& input = *commandInput;
+    lastMoveFromBook = false;
+    // Every protocol line must reach the GUI at once. Input stays buffered: a GUI often
+    // writes several lines at once, and the loop takes them in order with blocking reads.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::fflush(nullptr);
+
+    std::string word;
+    input >> word;
+    if (word.compare(0, 6, "xboard") != 0)
+        std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
+    // The GUI waits for the features until done=1, which comes after the tables are built.
+    // It answers ping while the engine thinks, so xboard can tell a move meant for a game
+    // that has moved on; SIGINT is ignored (the engine reads commands while it thinks).
+    std::printf("\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\n"
+                "feature sigint=0\nfeature myname=\"Drogun %s\"\n",
+                drogunVersion);
+
+    engineState = WaitingMove;
+    CreateSignals();
+    searchThread = StartSearchThread();
+    initEngineTables();
+    clearTranspositionTable();
+    std::fputs("feature done=1\n", stdout);
+    return true;
+}
+
+void RunCommands(std::istream& input) {
+    commandInput = &input;
+    pendingWord.clear();
+    forceMode = true;
+    requestedSide.reset();
+    postThinking = false;
+    Handshake();
+    StopEngine();
+    engineState = Stopped;
+    // A game position from the start, quietly: moves received before "new" are played on it.
+    SetupPosition(initialFen, false);
+    RecordSetup(initialFen, false);
+    std::string word;
+    while (nextWord(input, word)) {
+        logLine("::cmd:: ", word);
+        if (!Dispatch(word, input)) return;
+    }
+    // At the end of input the GUI is gone: the move being thought about is still given, then
+    // the engine leaves as on "quit" rather than wait forever.
+    WaitForEngineSearch();
+    if (Analysing()) LeaveAnalysis();
+    Quit();
+}
+
+void CommandLoop() { RunCommands(std::cin); }

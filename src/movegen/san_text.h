@@ -1,0 +1,19 @@
+// Standard algebraic notation of moves, as GUIs and PGN readers expect a line of play.
+#pragma once
+
+#include <string>
+
+#include "board/types.h"
+
+// The longest SAN a move can have: "Qa1xh8+" is seven, "exd8=Q#" too; room for the NUL.
+inline constexpr int SanTextSize = 8;
+
+// Writes the SAN of a legal move of the live position ("Nf3", "exd5", "O-O", "e8=Q+", "Qh5#")
+// and returns a pointer to the closing NUL. The position is left as it was. Like the other
+// legal-move questions, only while nothing else plays on the live position.
+char* MoveToSan(char* buffer, Move move);
+
+// The coordinate moves of a text ("e2e4 e7e5 g1f3", blank-separated), played in turn from the
+// live position, as SAN separated by blanks. It stops at the first word that is not a legal
+// move there. The position is left as it was.
+std::string SanLine(const char* coordinateMoves);

@@ -1,0 +1,202 @@
+// The UCI front door end to end: the real binary started with --uci, driven through pipes the
+// way a UCI GUI drives it, every bestmove checked by a referee game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/engine_process.h"
+#include "support/engine_session.h"
+#include "support/handshake.h"
+#include "support/referee.h"
+#include "support/source_tree.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Long enough for any search here, even in a sanitizer build.
+constexpr int ReplyTimeout = 120;
+
+class Uci : public ::testing::Test {
+protected:
+    EngineDirectory dir;
+    EngineSession engine{dir, {"--uci"}};
+
+    void handshake() {
+        engine.send("uci\nisready\n");
+        ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout));
+    }
+
+    // The move of the next "bestmove" line; every line before it goes into seen.
+    std::string bestMove(std::string* seen = nullptr) {
+        const std::optional<std::string> line = engine.readUntil("bestmove ", ReplyTimeout, seen);
+        EXPECT_TRUE(line.has_value()) << "no bestmove";
+        return line ? line->substr(9) : std::string();
+    }
+
+    void expectLegal(const char* fen, const std::vector<std::string>& moves, const std::string& move) {
+        ASSERT_TRUE(referee::setUp(fen));
+        for (const std::string& played : moves) ASSERT_TRUE(referee::play(played)) << played;
+        EXPECT_TRUE(referee::play(move)) << "bestmove " << move << " is not legal";
+    }
+};
+
+constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+TEST_F(Uci, IdentifiesItselfWithoutOptionsAndAnswersIsready) {
+    engine.send("uci\n");
+    const std::optional<std::string> name = engine.readLine(ReplyTimeout);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->rfind("id name Drogun ", 0), 0u) << *name;
+    const std::optional<std::string> author = engine.readLine(ReplyTimeout);
+    ASSERT_TRUE(author);
+    EXPECT_EQ(author->rfind("id author ", 0), 0u) << *author;
+    EXPECT_EQ(engine.readLine(ReplyTimeout), "uciok") << "no options, Ponder least of all";
+    engine.send("isready\n");
+    EXPECT_EQ(engine.readLine(ReplyTimeout), "readyok");
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+    EXPECT_EQ(engine.errors(), "");
+    const std::string log = dir.readFile("Drogun.log");
+    EXPECT_NE(log.find("::cmd:: uci\n::cmd:: isready\n::cmd:: quit\n"), std::string::npos) << log;
+}
+
+TEST_F(Uci, ClockGivesALegalMoveWithinItAndThinkingLines) {
+    handshake();
+    const auto start = Clock::now();
+    engine.send("position startpos moves e2e4\ngo wtime 10000 btime 10000 winc 0 binc 0\n");
+    std::string seen;
+    const std::string move = bestMove(&seen);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    EXPECT_LT(elapsed.count(), 10000) << "black's clock ran out";
+    expectLegal(StartFen, {"e2e4"}, move);
+    // Without a book file, the GUI hears of it as UCI allows, and the search answers.
+    EXPECT_NE(seen.find("info string no opening book"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("info depth 2 score cp "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" nodes "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" pv "), std::string::npos) << seen;
+    const std::string log = dir.readFile("Drogun.log");
+    EXPECT_NE(log.find("::cmd:: position\n::cmd:: startpos\n::cmd:: moves\n::cmd:: e2e4\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("-FEN:\t"), std::string::npos) << "the search is logged as in xboard play";
+    EXPECT_NE(log.find("move " + move + "\tscore: "), std::string::npos) << log;
+}
+
+TEST_F(Uci, BookMoveIsAnsweredAtOnce) {
+    std::filesystem::copy_file(SourceDir / "data" / "Drogun.book", dir.path() / "Drogun.book");
+    handshake();
+    engine.send("ucinewgame\nposition startpos\ngo wtime 60000 btime 60000\n");
+    std::string seen;
+    const std::string move = bestMove(&seen);
+    expectLegal(StartFen, {}, move);
+    EXPECT_EQ(seen.find("info depth"), std::string::npos) << "no search for a book move:\n" << seen;
+    EXPECT_NE(dir.readFile("Drogun.log").find("-M: move(book): " + move + "\n"), std::string::npos);
+}
+
+TEST_F(Uci, InfiniteSearchAnswersIsreadyAtOnceAndBestmoveOnlyAfterStop) {
+    handshake();
+    engine.send("position startpos moves d2d4 d7d5\ngo infinite\n");
+    ASSERT_TRUE(engine.readUntil("info depth", ReplyTimeout));
+    engine.send("isready\n");
+    std::string seen;
+    ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout, &seen));
+    EXPECT_EQ(seen.find("bestmove"), std::string::npos) << "isready waited for the search:\n" << seen;
+    // Still thinking: nothing but info lines until stop.
+    EXPECT_FALSE(engine.readUntil("bestmove", 1)) << "an infinite search answered by itself";
+    engine.send("stop\n");
+    expectLegal(StartFen, {"d2d4", "d7d5"}, bestMove());
+    engine.send("isready\n");
+    EXPECT_TRUE(engine.readUntil("readyok", ReplyTimeout));
+}
+
+TEST_F(Uci, InfiniteSearchThatFindsAMateStillWaitsForStop) {
+    handshake();
+    engine.send("position fen k7/8/2K5/8/8/8/8/7R w - - 0 1\ngo infinite\n");
+    std::string seen;
+    EXPECT_FALSE(engine.readUntil("bestmove", 2, &seen));
+    EXPECT_NE(seen.find("score mate 2"), std::string::npos) << seen;
+    engine.send("stop\n");
+    expectLegal("k7/8/2K5/8/8/8/8/7R w - -", {}, bestMove());
+}
+
+TEST_F(Uci, MateInTwoIsAnnouncedInMoves) {
+    handshake();
+    // 1.Kb6 Kb8 2.Rh8# or 1.Kc7 Ka7 2.Ra1#; no mate in one.
+    engine.send("position fen k7/8/2K5/8/8/8/8/7R w - - 0 1\ngo depth 6\n");
+    std::string seen;
+    const std::string move = bestMove(&seen);
+    expectLegal("k7/8/2K5/8/8/8/8/7R w - -", {}, move);
+    EXPECT_NE(seen.find("score mate 2 "), std::string::npos) << seen;
+    EXPECT_TRUE(move == "c6b6" || move == "c6c7") << move;
+}
+
+TEST_F(Uci, MatedSideAnswersBestmove0000) {
+    handshake();
+    engine.send("position fen k7/1Q6/1K6/8/8/8/8/8 b - - 0 1\ngo wtime 1000 btime 1000\n");
+    EXPECT_EQ(bestMove(), "0000");
+    engine.send("position fen 7k/5K2/6Q1/8/8/8/8/8 b - - 0 1\ngo depth 4\n");
+    EXPECT_EQ(bestMove(), "0000") << "stalemate";
+}
+
+TEST_F(Uci, IllegalMoveIsReportedAndTheRestIgnored) {
+    handshake();
+    engine.send("position startpos moves e2e4 e7e5 e2e4 d2d4\ngo depth 3\n");
+    std::string seen;
+    const std::string move = bestMove(&seen);
+    EXPECT_NE(seen.find("info string illegal move e2e4\n"), std::string::npos) << seen;
+    // White to move after 1.e4 e5: neither the illegal move nor d2d4 was played.
+    expectLegal(StartFen, {"e2e4", "e7e5"}, move);
+    EXPECT_NE(dir.readFile("Drogun.log").find("-M: Illegal move: e2e4\n"), std::string::npos);
+    // Neither a word that is no move at all nor an illegal position plays anything.
+    engine.send("position startpos moves e2e4 xyz\nposition fen 8/8/8/8/8/8/8/8 w - - 0 1\nisready\n");
+    seen.clear();
+    ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout, &seen));
+    EXPECT_NE(seen.find("info string illegal move xyz\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("info string illegal position; the position stays\n"), std::string::npos) << seen;
+}
+
+TEST_F(Uci, GameGoesOnMoveByMoveAsAGuiSendsIt) {
+    handshake();
+    // Each position repeats the game so far with one move more; a new game starts afresh.
+    std::vector<std::string> moves;
+    std::string list;
+    for (int ply = 0; ply < 6; ++ply) {
+        engine.send("position startpos" + (list.empty() ? "" : " moves" + list) +
+                    "\ngo wtime 2000 btime 2000 winc 100 binc 100\n");
+        const std::string move = bestMove();
+        expectLegal(StartFen, moves, move);
+        moves.push_back(move);
+        list += " " + move;
+    }
+    engine.send("ucinewgame\nposition fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4\ngo movetime 200\n");
+    expectLegal("4k3/8/8/8/8/8/4P3/4K3 w - -", {"e2e4"}, bestMove());
+}
+
+TEST_F(Uci, QuitDuringASearchEndsTheEngineAtOnce) {
+    handshake();
+    engine.send("position startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.readUntil("info depth", ReplyTimeout));
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(30), 0);
+    EXPECT_EQ(engine.errors(), "");
+}
+
+TEST_F(Uci, EndOfInputDuringASearchEndsTheEngine) {
+    handshake();
+    engine.send("position startpos\ngo depth 60\n");
+    ASSERT_TRUE(engine.readUntil("info depth", ReplyTimeout));
+    EXPECT_EQ(engine.waitForExit(30), 0);
+}
+
+TEST(UciOption, WithoutItTheHandshakeIsTheXboardOneByteForByte) {
+    EngineDirectory dir;
+    const EngineRun run = dir.run("uci\nisready\nquit\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "Engine works only with xboard protocol ver. 2\n" + Features);
+    const EngineRun xboard = dir.run("xboard\nprotover 2\nquit\n");
+    EXPECT_EQ(xboard.output, Features);
+}
+
+}  // namespace
