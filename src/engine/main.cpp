@@ -8,8 +8,11 @@
 #include "engine/version.h"
 #include "platform/console.h"
 #include "platform/log.h"
+#include "testsuite/bench_run.h"
 
 int main(int argc, char* argv[]) {
+    // OpenBench's clients run `drogun bench`: a search benchmark, no protocol and no Log.
+    if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) return benchCommand(argc - 2, argv + 2);
     bool uci = false;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
