@@ -54,7 +54,8 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
         if (isBlankOrComment(line)) continue;
         const int number = ++totals.positions;
         if (!SetupPosition(line.c_str(), false)) {
-            std::fprintf(stderr, "%s: cannot read position %d: %s\n", program, number, line.c_str());
+            std::fprintf(stderr, "%s: cannot read position %d: %s\n", program, number,
+                         line.c_str());
             endSearchThread();
             return false;
         }

@@ -102,9 +102,8 @@ TEST(BenchCommand, RunsFromAnEmptyFolderAndEndsWithTheSignatureOpenBenchReads) {
     EXPECT_EQ(run.output.find("\n21  depth "), std::string::npos) << run.output;
     const std::size_t last = run.output.rfind('\n', run.output.size() - 2);
     ASSERT_NE(last, std::string::npos);
-    EXPECT_TRUE(std::regex_match(run.output.substr(last + 1),
-                                 std::regex(std::to_string(Depth6Signature) + " nodes [0-9]+ nps\n")))
-        << run.output;
+    const std::regex summary(std::to_string(Depth6Signature) + " nodes [0-9]+ nps\n");
+    EXPECT_TRUE(std::regex_match(run.output.substr(last + 1), summary)) << run.output;
     const BenchReading reading = readLikeOpenBench(run.output);
     EXPECT_EQ(reading.nodes, Depth6Signature);
     EXPECT_GT(reading.nps, 0);
@@ -125,8 +124,10 @@ TEST(BenchCommand, RefusesADepthOutsideTwoToSixtyThreeAndMoreArguments) {
 // jobs leave the suite out (label gui in CMakeLists.txt), since it builds a Release engine
 // of its own whatever the build it runs from.
 TEST(OpenBenchClient, BuildsWithMakeExeFromCleanSourcesAndBenchesTheSignature) {
+    const std::string inWorkTree =
+        "git -C " + quoted(SourceDir) + " rev-parse --is-inside-work-tree >/dev/null 2>&1";
     if (!haveProgram("git") || !haveProgram("make") || !haveProgram("cmake") ||
-        shell("git -C " + quoted(SourceDir) + " rev-parse --is-inside-work-tree >/dev/null 2>&1") != 0)
+        shell(inWorkTree) != 0)
         GTEST_SKIP() << "needs git, make, cmake and the sources in a git work tree";
     const EngineDirectory work;
     const fs::path sources = work.path() / "sources";

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/programs.h"
 #include "support/source_tree.h"
@@ -22,7 +23,8 @@ TEST(BenchRun, BuiltInPositionsAreTheTextOfDataBenchEpd) {
 
 // The nodes of each per-position line, in order.
 std::vector<std::uint64_t> nodesPerLine(const std::string& output) {
-    static const std::regex line("^ *[0-9]+  depth +[0-9]+  nodes +([0-9]+)  time +[0-9.]+ s  move .*$");
+    static const std::regex line(
+        "^ *[0-9]+  depth +[0-9]+  nodes +([0-9]+)  time +[0-9.]+ s  move .*$");
     std::vector<std::uint64_t> nodes;
     std::istringstream in(output);
     for (std::string text; std::getline(in, text);) {

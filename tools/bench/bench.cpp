@@ -1,9 +1,9 @@
 // drogun-bench [depth] [epd file]: searches every position of the file (data/bench.epd by
 // default) with the engine's own iterative deepening to a fixed depth (8 by default), on the
-// engine's search thread, one position at a time, and prints per position the depth reached, the nodes (alpha-beta, root and
-// quiescence) and the time, then the totals, the speed and the signature: the total node count,
-// which changes only when the search's behaviour changes. `drogun bench` runs the same search
-// on the positions of data/bench.epd built into the engine.
+// engine's search thread, one position at a time, and prints per position the depth reached,
+// the nodes (alpha-beta, root and quiescence) and the time, then the totals, the speed and the
+// signature: the total node count, which changes only when the search's behaviour changes.
+// `drogun bench` runs the same search on the positions of data/bench.epd built into the engine.
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
