@@ -9,7 +9,20 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The release number, kept in the file VERSION alone.
 VERSION := $(shell cat VERSION)
 
-all: build
+all: $(if $(EXE),exe,build)
+
+# `make EXE=<path>`, as OpenBench's clients build an engine: the Release engine alone, in a
+# build directory of its own without the tests (so without GoogleTest), copied to <path>.
+# A compiler given as CXX, or as CC when it names a C++ one (clang++), builds it.
+EXE_BUILD_DIR ?= $(BUILD_DIR)/exe
+given = $(filter command line environment,$(origin $(1)))
+EXE_CXX = $(if $(call given,CXX),$(CXX),$(if $(call given,CC),$(if $(findstring ++,$(CC)),$(CC))))
+.PHONY: exe
+exe:
+	cmake -S . -B $(EXE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		$(if $(EXE_CXX),-DCMAKE_CXX_COMPILER=$(EXE_CXX))
+	cmake --build $(EXE_BUILD_DIR) -j $(JOBS) --target drogun
+	cp $(EXE_BUILD_DIR)/drogun "$(EXE)"
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)

@@ -1,15 +1,21 @@
-// Program entry: the engine speaks xboard on standard input and output, or UCI with --uci.
-// xboard GUIs start it without arguments; the options are checked here.
+// Program entry: the engine speaks xboard on standard input and output, or UCI with --uci or
+// when the GUI's first word is "uci" (as UCI GUIs and test frameworks start an engine, without
+// arguments). xboard GUIs start it without arguments; the options are checked here.
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
 
 #include "engine/xboard/command_loop.h"
 #include "engine/uci/uci_loop.h"
 #include "engine/session/version.h"
 #include "platform/console.h"
 #include "platform/log.h"
+#include "testsuite/bench_run.h"
 
 int main(int argc, char* argv[]) {
+    // OpenBench's clients run `drogun bench`: a search benchmark, no protocol and no Log.
+    if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) return benchCommand(argc - 2, argv + 2);
     bool uci = false;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
@@ -26,9 +32,15 @@ int main(int argc, char* argv[]) {
     }
     prepareConsole();
     OpenLog();
-    if (uci)
-        UciLoop();
-    else
-        CommandLoop();
+    std::string first;
+    if (!uci) {
+        std::cin >> first;
+        if (first == "uci") uci = true;
+    }
+    if (uci) {
+        RunUciCommands(std::cin, first);
+    } else {
+        RunCommands(std::cin, first);
+    }
     return 0;
 }

@@ -91,13 +91,13 @@ bool Dispatch(const std::vector<std::string>& words) {
 
 }  // namespace
 
-void RunUciCommands(std::istream& input) {
+void RunUciCommands(std::istream& input, const std::string& firstLine) {
     Start();
     // The initial position, quietly, until the GUI sends one.
     SetupPosition(initialFen, false);
     // At the end of input the GUI is gone: leave as on "quit" rather than wait forever.
-    std::string line;
-    while (std::getline(input, line)) {
+    std::string line = firstLine;
+    for (bool first = true; first || std::getline(input, line); first = false) {
         const std::vector<std::string> words = wordsOf(line);
         for (const std::string& word : words) logLine("::cmd:: ", word);
         if (!words.empty() && !Dispatch(words)) break;
@@ -105,4 +105,3 @@ void RunUciCommands(std::istream& input) {
     Quit();
 }
 
-void UciLoop() { RunUciCommands(std::cin); }

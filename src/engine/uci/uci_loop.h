@@ -4,8 +4,8 @@
 
 #include <istream>
 
+#include <string>
+
 // Starts the search thread and builds the tables, then reads and carries out UCI commands
-// until "quit" or the end of input.
-void UciLoop();
-// The same over any input stream.
-void RunUciCommands(std::istream& input);
+// until "quit" or the end of input, the first line given (for a door chosen by it), if any.
+void RunUciCommands(std::istream& input, const std::string& firstLine = "");

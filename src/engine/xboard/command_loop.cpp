@@ -34,7 +34,6 @@ namespace {
 constexpr const char* BenchmarkFile = "ben.epd";
 constexpr unsigned BenchmarkDepth = 9;
 
-std::istream* commandInput = &std::cin;
 // A word read ahead that turned out to be the next command.
 std::string pendingWord;
 
@@ -347,16 +346,13 @@ bool Dispatch(const std::string& word, std::istream& input) {
 
 }  // namespace
 
-bool Handshake() {
-    std::istream& input = *commandInput;
+bool Handshake(const std::string& word) {
     lastMoveFromBook = false;
     // Every protocol line must reach the GUI at once. Input stays buffered: a GUI often
     // writes several lines at once, and the loop takes them in order with blocking reads.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::fflush(nullptr);
 
-    std::string word;
-    input >> word;
     if (word.compare(0, 6, "xboard") != 0)
         std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
     // The GUI waits for the features until done=1, which comes after the tables are built.
@@ -376,12 +372,17 @@ bool Handshake() {
 }
 
 void RunCommands(std::istream& input) {
-    commandInput = &input;
+    std::string first;
+    input >> first;
+    RunCommands(input, first);
+}
+
+void RunCommands(std::istream& input, const std::string& firstWord) {
     pendingWord.clear();
     forceMode = true;
     requestedSide.reset();
     postThinking = false;
-    Handshake();
+    Handshake(firstWord);
     StopEngine();
     engineState = Stopped;
     // A game position from the start, quietly: moves received before "new" are played on it.
@@ -399,4 +400,3 @@ void RunCommands(std::istream& input) {
     Quit();
 }
 
-void CommandLoop() { RunCommands(std::cin); }

@@ -192,11 +192,22 @@ TEST_F(Uci, EndOfInputDuringASearchEndsTheEngine) {
 
 TEST(UciOption, WithoutItTheHandshakeIsTheXboardOneByteForByte) {
     EngineDirectory dir;
-    const EngineRun run = dir.run("uci\nisready\nquit\n");
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "Engine works only with xboard protocol ver. 2\n" + Features);
     const EngineRun xboard = dir.run("xboard\nprotover 2\nquit\n");
     EXPECT_EQ(xboard.output, Features);
+}
+
+}  // namespace
+
+namespace {
+
+// UCI GUIs and test frameworks start an engine without arguments and open with "uci".
+TEST(UciDoor, TheFirstWordUciChoosesItWithoutTheOption) {
+    EngineDirectory dir;
+    const EngineRun run = dir.run("uci\nisready\nposition startpos moves e2e4\ngo depth 2\n", 60);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output.rfind("id name Drogun ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("uciok\nreadyok\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nbestmove "), std::string::npos) << run.output;
 }
 
 }  // namespace

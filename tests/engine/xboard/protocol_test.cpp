@@ -21,7 +21,7 @@ TEST(Protocol, HandshakeAnnouncesTheFeaturesAndLogsEveryWord) {
 
 TEST(Protocol, AnotherFirstWordGetsTheMessageThenTheSameHandshake) {
     EngineDirectory dir;
-    const EngineRun run = dir.run("uci\nquit\n");
+    const EngineRun run = dir.run("hello\nquit\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, "Engine works only with xboard protocol ver. 2\n" + Features);
 }
