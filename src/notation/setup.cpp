@@ -70,31 +70,42 @@ void clearForSetup() {
 // Reads the board field from a8 to h1; false on a character that is not part of a board, on a
 // text that ends first, and on a second king of one colour.
 bool readBoard(const char*& text) {
+    // Eight ranks of exactly eight squares, separated by '/': a short or long rank would shift
+    // every rank after it and set up another position than the one the GUI shows.
     int square = 0;
+    int filled = 0;  // squares of the current rank read so far
     while (square < 64) {
         const char c = *text;
         if (c == '\0') return false;
         ++text;
         if (c >= '1' && c <= '8') {
+            filled += c - '0';
+            if (filled > 8) return false;
             square += c - '0';
-        } else if (c == '/') {
-            // Rank ends are not checked: a short or long rank shifts the ranks after it.
-        } else if (c == 'K' || c == 'k') {
+            continue;
+        }
+        if (c == '/') {
+            if (filled != 8) return false;
+            filled = 0;
+            continue;
+        }
+        if (filled == 8) return false;
+        if (c == 'K' || c == 'k') {
             const Colour colour = c == 'K' ? White : Black;
             if (position.kingSquare[colour] != NoKingSquare) return false;
             position.kingSquare[colour] = Square(square);
             position.hashKey ^= zobristKeys[colour == White ? WhiteKing : BlackKing][square];
-            ++square;
         } else if (const PieceCode code = manCode(c); code != Empty) {
             position.pieceSet[code] |= bitOf(square);
             position.board[square] = code;
             position.hashKey ^= zobristKeys[code][square];
             if (code == WhitePawn || code == BlackPawn) position.pawnKey ^= zobristKeys[code][square];
             position.material = std::uint8_t(position.material + materialValue[code]);
-            ++square;
         } else {
             return false;
         }
+        ++filled;
+        ++square;
     }
     return true;
 }

@@ -108,10 +108,10 @@ namespace {
 // accepted by setup like any other; the material count wraps as make and unmake keep it, and
 // the position stays whole through its moves.
 TEST(FuzzMaterial, ACountPastAByteWrapsAlike) {
+    // The fuzzer found it with a rank run on with queens, which setup now refuses (every rank
+    // holds eight squares); 29 queens on proper ranks are still a board setup accepts.
+    EXPECT_FALSE(SetupPosition("r3kp2P3/2N2Q1p/PPPBBPPP/R3KQQQQQQQQQQQQQQQQQQQQQQQQQQQ2RPBBPPP/\xe8\xd2", false));
     const char* const texts[] = {
-        // The fuzzer's input: a rank run on with queens, and the
-        // 'B' of the next rank read as Black to move.
-        "r3kp2P3/2N2Q1p/PPPBBPPP/R3KQQQQQQQQQQQQQQQQQQQQQQQQQQQ2RPBBPPP/\xe8\xd2",
         "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQP2/8/8/p7/k6K b - -",  // 29 queens and two pawns
     };
     for (const char* text : texts) {

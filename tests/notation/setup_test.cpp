@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         "rnbqkbnr/pppxpppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
         // The text ends before h1.
         "rnbqkbnr/pppppppp/8/8",
+        // A rank of nine squares or of seven, a ninth rank, a rank run on without its '/'.
+        "4k4/8/8/8/8/8/8/4K3 w - -", "3k4/8/8/8/8/8/8/4K2 w - -", "4k3/8/8/8/8/8/8/4K3/8 w - -",
+        "4k3/88/8/8/8/8/4K3 w - -", "rnbqkbnrpppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
         // A side letter other than w, W, b, B, or none.
         "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 -",
         // Anything but one king of each colour.

@@ -210,4 +210,35 @@ TEST(UciDoor, TheFirstWordUciChoosesItWithoutTheOption) {
     EXPECT_NE(run.output.find("\nbestmove "), std::string::npos) << run.output;
 }
 
+// What a GUI may get wrong: each is told with an info string and the position before it stays.
+TEST(UciDoor, BadPositionsAreToldAndTheLastGoodOneStays) {
+    EngineDirectory dir;
+    const EngineRun run = dir.run(
+        "uci\nposition startpos moves e2e4\n"
+        "position fen 4k4/8/8/8/8/8/8/4K3 w - - 0 1\nposition\nposition fen\nposition fen moves e7e5\n"
+        "go depth 3\n", 60);
+    EXPECT_EQ(run.exitStatus, 0);
+    std::size_t told = 0;
+    for (std::size_t at = run.output.find("info string "); at != std::string::npos;
+         at = run.output.find("info string ", at + 1))
+        told += run.output.compare(at, 27, "info string no opening book") != 0;
+    EXPECT_EQ(told, 4u) << run.output;
+    const std::size_t at = run.output.find("bestmove ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_TRUE(referee::setUp(StartFen));
+    ASSERT_TRUE(referee::play("e2e4"));
+    EXPECT_TRUE(referee::play(run.output.substr(at + 9, run.output.find('\n', at) - at - 9))) << run.output;
+}
+
+// Only White's clock, with Black to move: the clock there is the one to go by, not "think
+// for ever"; and every go says something before its bestmove.
+TEST(UciDoor, OneClockForBlackStillEndsAndInfoComesFirst) {
+    EngineDirectory dir;
+    const EngineRun run = dir.run("uci\nposition startpos moves e2e4\ngo wtime 3000\n", 60);
+    EXPECT_FALSE(run.timedOut);
+    const std::size_t best = run.output.find("bestmove ");
+    ASSERT_NE(best, std::string::npos) << run.output;
+    EXPECT_NE(run.output.rfind("\ninfo ", best), std::string::npos) << run.output;
+}
+
 }  // namespace
