@@ -48,6 +48,9 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
     engineState = WaitingMove;
     CreateSignals();
     searchThread = StartSearchThread();
+    // Until the new thread rests in its idle handler, a search asked for could be taken as its
+    // first state and the start meant for it consumed after the search: both threads would wait.
+    StopEngine();
     std::istringstream lines(epdText);
     std::string line;
     while (std::getline(lines, line)) {

@@ -1,78 +1,71 @@
-// Time control.
+// The clock: how long the engine may think on its next move.
 #include "engine/session/clock.h"
 
-#include "engine/session/book_choice.h"
-
-std::uint32_t movesPerControl = 40;
-std::uint32_t incrementMs;
-std::uint32_t moveTime;
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
-// Sudden death and pure increment games share the clock out as if 40 moves were to come.
-constexpr std::uint32_t DefaultMovesPerControl = 40;
-// Below two seconds nothing is held back; from there on one second stays in reserve.
-constexpr std::int64_t ReserveThreshold = 200;
-constexpr std::uint32_t ReserveCentiseconds = 100;
-// An own clock of this many centiseconds thinks practically without limit.
-constexpr std::uint32_t TestClockCentiseconds = 4123456689u;
+// Below two seconds a quarter of the clock is held back; from there on one second.
+constexpr std::int64_t ReserveThresholdMs = 2000;
+constexpr std::int64_t ReserveMs = 1000;
 // A failed-low iteration gets extra time only when the move has more than this.
-constexpr std::uint32_t ExtraTimeThreshold = 2000;
+constexpr std::int64_t ExtraTimeThresholdMs = 2000;
+// The first iteration: a lower limit would search nothing at all.
+constexpr std::int64_t ShallowestDepth = 2;
+constexpr std::int64_t DeepestDepth = 64;
+// The margin: a floor for the unmeasured (process scheduling, the GUI's own reading), and
+// twice the worst measured delay, up to half a second.
+constexpr std::uint32_t MarginFloorMs = 30;
+constexpr std::uint32_t MarginCeilingMs = 500;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+std::atomic<std::uint32_t> worstAnswerDelayMs{0};
 
-// The leading decimal digits of a text, 0 when it starts otherwise (a sign included).
-std::uint32_t leadingNumber(const char*& text) {
-    std::uint32_t value = 0;
-    while (isDigit(*text)) value = value * 10 + std::uint32_t(*text++ - '0');
-    return value;
+std::uint32_t clampToMs(std::int64_t value) {
+    return std::uint32_t(std::clamp<std::int64_t>(value, 0, UINT32_MAX));
 }
 
 }  // namespace
 
-void SetOwnClock(std::int64_t centiseconds) {
-    if (centiseconds < 0) centiseconds = 0;
-    auto clock = std::uint32_t(centiseconds);
-    if (centiseconds >= ReserveThreshold) clock -= ReserveCentiseconds;
-    moveTime = incrementMs + 10 * (clock / movesPerControl);
-}
-
-void SetLevel(std::uint32_t moves, std::uint32_t incrementMilliseconds) {
-    movesPerControl = moves == 0 ? DefaultMovesPerControl : moves;
-    incrementMs = incrementMilliseconds;
-}
-
-std::uint32_t SecondsTextToMilliseconds(const char* text) {
-    // Digit by digit rather than through a floating-point product, which would round
-    // "0.29" down to 289.
-    std::uint32_t milliseconds = leadingNumber(text) * 1000;
-    if (*text == '.') {
-        ++text;
-        for (std::uint32_t scale = 100; scale > 0 && isDigit(*text); scale /= 10)
-            milliseconds += scale * std::uint32_t(*text++ - '0');
+void NoteAnswerDelay(std::uint32_t milliseconds) {
+    std::uint32_t worst = worstAnswerDelayMs.load();
+    while (milliseconds > worst && !worstAnswerDelayMs.compare_exchange_weak(worst, milliseconds)) {
     }
-    return milliseconds;
 }
 
-void SetLevelFromFields(const char* moves, const char* /*base*/, const char* incrementSeconds) {
-    SetLevel(leadingNumber(moves), SecondsTextToMilliseconds(incrementSeconds));
+std::uint32_t SafetyMarginMs() {
+    return std::min(MarginCeilingMs, MarginFloorMs + 2 * worstAnswerDelayMs.load());
 }
 
-void SetTestClock() { moveTime = incrementMs + 10 * (TestClockCentiseconds / movesPerControl); }
-
-void ApplyFirstMoveOutOfBook() {
-    lastMoveFromBook = false;
-    const std::uint32_t t = moveTime;
-    const std::uint32_t tripled = 3 * t;
-    const std::uint32_t controlShare = movesPerControl * t / 10;
-    moveTime = tripled < controlShare ? tripled : controlShare;
-}
-
-SearchBudget MoveBudget() {
+SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook) {
     SearchBudget budget;
+    if (report.depth > 0) budget.depth = std::uint8_t(std::clamp(report.depth, ShallowestDepth, DeepestDepth));
+    if (report.infinite) {
+        budget.untilStop = true;
+        return budget;
+    }
+    const std::int64_t margin = SafetyMarginMs();
+    if (report.fixedMs >= 0) {
+        budget.timed = true;
+        budget.moveTime = clampToMs(std::max<std::int64_t>(report.fixedMs - margin, report.fixedMs / 2));
+        return budget;
+    }
+    if (report.ownMs < 0) {
+        // Neither a clock nor a time: the search ends at its depth limit, or when stopped.
+        budget.untilStop = report.depth <= 0;
+        return budget;
+    }
+
+    const std::int64_t clock = report.ownMs;
+    const std::int64_t reserve = clock >= ReserveThresholdMs ? ReserveMs : clock / 4;
+    const std::int64_t usable = std::max<std::int64_t>(clock - reserve - margin, 0);
+    const std::int64_t moves = report.movesLeft > 0 ? report.movesLeft + 1 : OrdinaryMovesToCome;
+    std::int64_t time = usable / moves + std::max<std::int64_t>(report.incrementMs, 0);
+    if (firstOutOfBook) time *= 3;
+    time = std::min(time, usable);
+
     budget.timed = true;
-    budget.moveTime = moveTime;
-    // About half of what is left on the clock.
-    if (moveTime > ExtraTimeThreshold) budget.extraTime = movesPerControl * moveTime / 2;
+    budget.moveTime = clampToMs(time);
+    if (time > ExtraTimeThresholdMs) budget.extraTime = clampToMs(std::min(usable / 2, usable - time));
     return budget;
 }

@@ -1,4 +1,4 @@
-// Time control: how long the engine may think on its next move, and the end of a timed search.
+// The clock: how long the engine may think on its next move, one rule for both doors.
 #pragma once
 
 #include <cstdint>
@@ -9,34 +9,34 @@ struct SearchBudget {
     std::uint32_t moveTime = 0;   // milliseconds
     std::uint32_t extraTime = 0;  // granted once when the root has just failed low
     std::uint8_t depth = 64;      // the depth limit handed to the search (64: none)
-    bool untilStop = false;       // ends only on request (UCI "infinite", analysis)
+    bool untilStop = false;       // ends only on request (UCI "infinite", analysis, pondering)
 };
 
-// All clock arithmetic is unsigned 32-bit in milliseconds: products wrap, divisions truncate.
-extern std::uint32_t movesPerControl;  // the divisor applied to the own clock
-extern std::uint32_t incrementMs;      // added to every move's time
-extern std::uint32_t moveTime;         // the time for the engine's next move
+// What a GUI has said of the clock for the engine's next move.
+struct ClockReport {
+    std::int64_t ownMs = -1;      // the engine's own clock; -1: not given
+    std::int64_t incrementMs = 0; // added to the clock after each move
+    std::int64_t movesLeft = 0;   // moves to make in this control, this one included; 0: all
+    std::int64_t fixedMs = -1;    // a fixed time for this move (xboard's st, UCI's movetime)
+    std::int64_t depth = 0;       // no iteration deeper than this; 0: no limit
+    bool infinite = false;        // until the GUI says stop
+};
 
-// "time": the engine's own clock in centiseconds. A clock below zero (a flag already fallen)
-// counts as empty.
-void SetOwnClock(std::int64_t centiseconds);
+// Sudden death and increment games share out the clock as if this many moves were still to
+// come: a game of ordinary length.
+inline constexpr std::int64_t OrdinaryMovesToCome = 30;
 
-// "level": moves per control (0 for sudden death and increment games) and the increment.
-void SetLevel(std::uint32_t moves, std::uint32_t incrementMilliseconds);
-// "level" as the GUI writes its three fields: "40", base "5" or "0:15" (not used), increment
-// in seconds, "0" or "0.1". A field that is missing or does not start with a number counts as 0.
-void SetLevelFromFields(const char* moves, const char* base, const char* incrementSeconds);
-// Whole milliseconds of a decimal number of seconds, rounded down: "2.5" gives 2500.
-std::uint32_t SecondsTextToMilliseconds(const char* text);
+// The budget of the engine's next move. The own clock, less a reserve (a second from two
+// seconds on, a quarter below) and a safety margin for the engine's own overhead, is shared
+// out over the moves left in the control plus one, or over OrdinaryMovesToCome, and the
+// increment comes on top. The first searched move after book moves may take three times its
+// share. No move, nor its extra time for a root that has just failed low, ever takes more than
+// the clock less the reserve and the margin. A fixed time is used as it is, less the margin,
+// without extra time; a depth limit ends the iterations there; neither clock nor time nor
+// depth, or "infinite", searches until stopped.
+SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook);
 
-// "test": a clock of 4123456689 centiseconds without a reserve.
-void SetTestClock();
-
-// The first searched move after book moves gets the time the book saved: three times its
-// share, or a tenth of the control's, whichever is less. Clears lastMoveFromBook.
-void ApplyFirstMoveOutOfBook();
-
-// The budget of the engine's next move: moveTime, and after it, when the root has just failed
-// low on a move of more than two seconds, up to about half of the clock to finish the
-// iteration.
-SearchBudget MoveBudget();
+// The engine's own overhead: milliseconds from the end of a timed search's wait to its move's
+// output, as measured on the moves so far (the largest seen). The safety margin grows with it.
+void NoteAnswerDelay(std::uint32_t milliseconds);
+std::uint32_t SafetyMarginMs();

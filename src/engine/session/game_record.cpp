@@ -1,6 +1,7 @@
 // Taking moves back by replaying the game from its setup.
 #include "engine/session/game_record.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::string setupText;
 bool setupLoadsBook = false;
 bool gameKnown = false;
 std::vector<Move> gameMoves;
+// The setup's move number, and whether Black was to move there.
+int setupFullmove = 1;
+bool setupBlackToMove = false;
 
 constexpr int MoveTextSize = 6;
 constexpr int FenTextSize = 100;
@@ -46,6 +50,13 @@ GameSetup SetUpGame(const char* text) {
 
 void RecordSetup(const char* text, bool loadBook) {
     setupText = text;
+    std::istringstream fields(setupText);
+    std::string board, side, castling, ep;
+    int halfmoves = 0;
+    setupFullmove = 1;
+    fields >> board >> side >> castling >> ep;
+    if (!(fields >> halfmoves >> setupFullmove) || setupFullmove < 1) setupFullmove = 1;
+    setupBlackToMove = side == "b" || side == "B";
     // The book applies only to the initial position; asking for it elsewhere would tell the
     // GUI of a book error at every takeback.
     setupLoadsBook = loadBook && position.hashKey == InitialPositionKey;
@@ -55,9 +66,11 @@ void RecordSetup(const char* text, bool loadBook) {
 
 void RecordPositionEdit() {
     if (!gameKnown) return;
+    const int fullmove = GameFullmoveNumber();
     char fen[FenTextSize];
     WriteFen(fen);
-    RecordSetup(fen, false);
+    // The move number goes on as it was.
+    RecordSetup((std::string(fen) + " 0 " + std::to_string(fullmove)).c_str(), false);
 }
 
 void ForgetGame() {
@@ -67,6 +80,10 @@ void ForgetGame() {
 
 void RecordGameMove(Move move) {
     if (gameKnown) gameMoves.push_back(move);
+}
+
+int GameFullmoveNumber() {
+    return setupFullmove + int((gameMoves.size() + (setupBlackToMove ? 1 : 0)) / 2);
 }
 
 bool TakeBack(int count, const char* command) {

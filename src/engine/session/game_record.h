@@ -22,6 +22,10 @@ void ForgetGame();
 // A move of the game was committed.
 void RecordGameMove(Move move);
 
+// The move number of the game's current position: the setup's (its FEN's sixth field, 1 when
+// it has none) counted on by the moves played since.
+int GameFullmoveNumber();
+
 // Takes back the last `count` moves of the game, as if they had never been played: the
 // position, its history for draw detection and the fifty-move count, the game copies read by
 // the move parser, and the book when the game started from the initial position. With fewer

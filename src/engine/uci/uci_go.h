@@ -22,14 +22,6 @@ struct GoFields {
 // Reads the words after "go". Unknown words and a field without its number are skipped.
 GoFields ParseGoFields(const std::vector<std::string>& words);
 
-// Without "movestogo" the clock is shared out as the xboard side does for "level 0 ...":
-// as if this many moves were still to come.
-inline constexpr std::uint32_t SuddenDeathMoves = 40;
-
-// The budget for the side to move. The share of the own clock is the xboard one: one second
-// of a clock of two or more held back, the rest divided by the moves to go, plus the
-// increment; the first searched move after book moves gets three times that (at most a tenth
-// of the control's moves' worth). A fail low may add up to half of what is left. Unlike the
-// xboard side, the move never gets more than the clock holds: the share stays a second (or,
-// below two seconds, half the clock) short of the clock.
-SearchBudget BudgetFor(const GoFields& fields, Colour side, bool firstOutOfBook);
+// What the fields say of the clock for the side to move. A GUI that sends only the other
+// side's clock means the same for both.
+ClockReport ReportFor(const GoFields& fields, Colour side);

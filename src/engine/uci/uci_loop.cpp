@@ -34,11 +34,43 @@ void Start() {
     engineState = Stopped;
 }
 
+// One search thread and a table of fixed size: the options a GUI or a test framework sets
+// anyway, announced with the only value they can take.
+constexpr int SearchThreads = 1;
+
+int tableMegabytes() { return int((sizeof(HashBucket) * std::size_t(HashBucketCount)) >> 20); }
+
 void Identify() {
     std::printf("id name Drogun %s\n", drogunVersion);
     std::fputs("id author the Drogun developers\n", stdout);
-    // No options: Drogun has no settings, and it does not ponder.
+    std::fputs("option name Ponder type check default false\n", stdout);
+    std::printf("option name Threads type spin default %d min %d max %d\n", SearchThreads, SearchThreads,
+                SearchThreads);
+    std::printf("option name Hash type spin default %d min %d max %d\n", tableMegabytes(), tableMegabytes(),
+                tableMegabytes());
     std::fputs("uciok\n", stdout);
+}
+
+// "setoption name <name> value <value>": Ponder takes any value (the GUI decides when to send
+// "go ponder"); Threads and Hash only their one value. Anything else is refused and changes
+// nothing.
+void SetOption(const std::vector<std::string>& words) {
+    std::string name, value;
+    std::size_t i = 0;
+    if (i < words.size() && words[i] == "name") ++i;
+    for (; i < words.size() && words[i] != "value"; ++i) name += (name.empty() ? "" : " ") + words[i];
+    if (i < words.size()) ++i;
+    for (; i < words.size(); ++i) value += (value.empty() ? "" : " ") + words[i];
+    if (name == "Ponder" && (value == "true" || value == "false")) return;
+    if ((name == "Threads" && value == std::to_string(SearchThreads)) ||
+        (name == "Hash" && value == std::to_string(tableMegabytes())))
+        return;
+    std::string reason = "no such option";
+    if (name == "Threads") reason = "Drogun searches with one thread";
+    if (name == "Hash") reason = "the table has a fixed size of " + std::to_string(tableMegabytes()) + " MB";
+    if (name == "Ponder") reason = "Ponder is true or false";
+    std::printf("info string option %s refused: %s\n", name.c_str(), reason.c_str());
+    logLine("-M: option refused: ", name, " ", value);
 }
 
 // The search, if one runs, ends and answers first.
@@ -82,10 +114,11 @@ bool Dispatch(const std::vector<std::string>& words) {
     } else if (command == "quit") {
         return false;
     } else if (command == "setoption") {
-        logLine("-M: Drogun has no options");
+        SetOption(rest);
+    } else if (command == "ponderhit") {
+        UciPonderHit();
     }
-    // "ponderhit", "debug", "register" and anything else: logged only. Drogun never offers
-    // to ponder, so a "go ponder" is searched as an ordinary "go".
+    // "debug", "register" and anything else: logged only.
     return true;
 }
 

@@ -13,12 +13,12 @@
 #include "board/zobrist.h"
 #include "book/game_setup.h"
 #include "engine/session/book_choice.h"
-#include "engine/session/clock.h"
 #include "engine/session/engine_search.h"
 #include "engine/session/game_record.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
+#include "engine/xboard/xboard_clock.h"
 #include "eval/engine_tables.h"
 #include "movegen/legal_moves.h"
 #include "notation/move_text.h"
@@ -251,19 +251,35 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
     return true;
 }
 
-// Words carried out at once while the engine thinks on its own move, since they change
-// nothing it thinks about. Anything else stops the search first or waits for its move.
+// Whether the word has the shape of a coordinate move; the game position is not read.
+bool looksLikeMove(const std::string& word) {
+    auto square = [&](std::size_t i) {
+        return word[i] >= 'a' && word[i] <= 'h' && word[i + 1] >= '1' && word[i + 1] <= '8';
+    };
+    return (word.size() == 4 || word.size() == 5) && square(0) && square(2);
+}
+
+// Words carried out at once while the engine thinks, on its own move or on the opponent's
+// time, since they change nothing it thinks about. The reply a pondering expected turns it
+// into the engine's own search. Anything else stops the search first (no move is printed for
+// it, and a pondering's expected reply is taken back) or waits for its move.
 bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& handled) {
     handled = true;
+    const bool pondering = Pondering();
     if (word == "?") {
-        MoveNow();
-        WaitForEngineSearch();
+        if (!pondering) {
+            MoveNow();
+            WaitForEngineSearch();
+        }
     } else if (startsWith(word, "quit")) {
         Quit();
         return false;
+    } else if (looksLikeMove(word) && pondering && PonderHit(word.c_str(), GameMoveBudget)) {
+        // The expected reply: it is on the board already, and the search goes on.
     } else if (startsWith(word, "force") || startsWith(word, "new") || startsWith(word, "setboard") ||
                word == "undo" || word == "remove" || startsWith(word, "result") ||
-               startsWith(word, "white") || startsWith(word, "black") || word == "edit") {
+               startsWith(word, "white") || startsWith(word, "black") || word == "edit" ||
+               (word == "easy" && pondering)) {
         // These change the game: the search ends without a move.
         CancelEngineSearch();
         handled = false;
@@ -272,7 +288,11 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
     } else if (word == "otim") {
         long long opponentClock = 0;
         readNumber(input, opponentClock);
-    } else if (word == "post" || word == "nopost" || word == "easy" || word == "hard" ||
+    } else if (word == "easy") {
+        // Not pondering yet: none may start after the move.
+        RefusePondering();
+        handled = false;
+    } else if (word == "post" || word == "nopost" || word == "hard" ||
                word == "ping" || word == "accepted" || word == "rejected" || word == "computer") {
         handled = false;
     } else {
@@ -323,6 +343,17 @@ bool Dispatch(const std::string& word, std::istream& input) {
         postThinking = true;
     } else if (word == "nopost") {
         postThinking = false;
+    } else if (word == "hard") {
+        ponderOn = true;
+    } else if (word == "easy") {
+        ponderOn = false;
+    } else if (word == "st") {
+        std::string seconds;
+        input >> seconds;
+        SetFixedTime(seconds.c_str());
+    } else if (word == "sd") {
+        long long depth = 0;
+        if (readNumber(input, depth)) SetDepthLimit(depth);
     } else if (word == "?") {
         // Nothing to move now: the engine is not thinking.
     } else if (word == "benchmark") {
@@ -382,6 +413,7 @@ void RunCommands(std::istream& input, const std::string& firstWord) {
     forceMode = true;
     requestedSide.reset();
     postThinking = false;
+    ponderOn = false;
     Handshake(firstWord);
     StopEngine();
     engineState = Stopped;
@@ -393,10 +425,11 @@ void RunCommands(std::istream& input, const std::string& firstWord) {
         logLine("::cmd:: ", word);
         if (!Dispatch(word, input)) return;
     }
-    // At the end of input the GUI is gone: the move being thought about is still given, then
-    // the engine leaves as on "quit" rather than wait forever.
-    WaitForEngineSearch();
+    // At the end of input the GUI is gone: the move being thought about is still given (an
+    // analysis or a pondering has none to give), then the engine leaves as on "quit" rather
+    // than wait forever.
     if (Analysing()) LeaveAnalysis();
+    WaitForEngineSearch();
     Quit();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/session/engine_search.h"
 #include "engine/session/game_record.h"
 #include "engine/session/thinking.h"
+#include "engine/xboard/xboard_clock.h"
 #include "movegen/legal_moves.h"
 #include "movegen/san_text.h"
 #include "notation/move_text.h"
@@ -18,8 +19,10 @@
 #include "search/draw.h"
 #include "search/game_history.h"
 #include "search/scores.h"
+#include "search/transposition.h"
 
 std::atomic<bool> postThinking{false};
+std::atomic<bool> ponderOn{false};
 
 namespace {
 
@@ -70,18 +73,24 @@ void playBookMove(Move move) {
 }
 
 // Called on the supervising thread with the search's move: plays and prints it, then the
-// result line its position calls for, if any. Without a legal move the game is over.
-void answerMove(Move move, std::int16_t score) {
+// result line its position calls for, if any. Without a legal move the game is over. While the
+// game goes on, the engine ponders on the reply the table expects, if it is asked to.
+PonderRequest answerMove(Move move, std::int16_t score) {
+    PonderRequest request;
     if (move == NoMove) {
         std::fputs(sideToMoveInCheck() ? matedLine() : StalemateLine, stdout);
-        return;
+        return request;
     }
     playMove(move, "move ", "\tscore: ", score);
     if (score == MatesInOneScore) {
         std::fputs(matesLine(), stdout);
     } else if (isDraw(ThirdOccurrence)) {
         std::fputs(DrawLine, stdout);
+    } else if (ponderOn.load()) {
+        request.ponder = true;
+        if (const HashEntry* entry = ttLookup()) request.expected = entryMove(*entry);
     }
+    return request;
 }
 
 void printGameThinking(std::uint32_t depth, int score, std::uint32_t nodes, const char* pv) {
@@ -121,6 +130,8 @@ void PrintThinking(std::uint32_t depth, int score, std::uint32_t nodes, const ch
     std::fputs(line, stdout);
 }
 
+SearchBudget GameMoveBudget() { return BudgetFor(XboardClockReport(GameFullmoveNumber()), false); }
+
 void PlayEngineMove() {
     if (!positionIsPlayable()) {
         logLine("-M: no position to play in");
@@ -131,6 +142,7 @@ void PlayEngineMove() {
         playBookMove(move);
         return;
     }
-    if (lastMoveFromBook) ApplyFirstMoveOutOfBook();
-    StartEngineSearch(MoveBudget(), printGameThinking, answerMove);
+    const SearchBudget budget = BudgetFor(XboardClockReport(GameFullmoveNumber()), lastMoveFromBook);
+    lastMoveFromBook = false;
+    StartEngineSearch(budget, printGameThinking, answerMove);
 }

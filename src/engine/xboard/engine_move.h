@@ -3,9 +3,18 @@
 
 #include <atomic>
 
+#include <cstdint>
+
+#include "engine/session/clock.h"
+
 // "post" and "nopost": whether the engine's own search prints a thinking line per completed
 // iteration. Read on the search thread.
 extern std::atomic<bool> postThinking;
+// "hard" and "easy": whether the engine thinks on the opponent's time after its move.
+extern std::atomic<bool> ponderOn;
+
+// The budget of the engine's move in the game's position, from xboard's clock commands.
+SearchBudget GameMoveBudget();
 
 // The engine's turn. A game already drawn by rule is claimed first; a book move is played and
 // printed at once; otherwise a search starts within the move's budget and this returns while

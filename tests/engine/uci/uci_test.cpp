@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <regex>
+#include <thread>
 #include <string>
 
 #include "support/engine_process.h"
@@ -29,11 +31,12 @@ protected:
         ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout));
     }
 
-    // The move of the next "bestmove" line; every line before it goes into seen.
+    // The move of the next "bestmove" line, without the reply it expects ("ponder ..."); every
+    // line before it goes into seen.
     std::string bestMove(std::string* seen = nullptr) {
         const std::optional<std::string> line = engine.readUntil("bestmove ", ReplyTimeout, seen);
         EXPECT_TRUE(line.has_value()) << "no bestmove";
-        return line ? line->substr(9) : std::string();
+        return line ? line->substr(9, line->find(' ', 9) - 9) : std::string();
     }
 
     void expectLegal(const char* fen, const std::vector<std::string>& moves, const std::string& move) {
@@ -45,7 +48,7 @@ protected:
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-TEST_F(Uci, IdentifiesItselfWithoutOptionsAndAnswersIsready) {
+TEST_F(Uci, IdentifiesItselfAndAnswersIsready) {
     engine.send("uci\n");
     const std::optional<std::string> name = engine.readLine(ReplyTimeout);
     ASSERT_TRUE(name);
@@ -53,7 +56,8 @@ TEST_F(Uci, IdentifiesItselfWithoutOptionsAndAnswersIsready) {
     const std::optional<std::string> author = engine.readLine(ReplyTimeout);
     ASSERT_TRUE(author);
     EXPECT_EQ(author->rfind("id author ", 0), 0u) << *author;
-    EXPECT_EQ(engine.readLine(ReplyTimeout), "uciok") << "no options, Ponder least of all";
+    // The options come between the name and uciok.
+    EXPECT_TRUE(engine.readUntil("uciok", ReplyTimeout));
     engine.send("isready\n");
     EXPECT_EQ(engine.readLine(ReplyTimeout), "readyok");
     engine.send("quit\n");
@@ -227,7 +231,7 @@ TEST(UciDoor, BadPositionsAreToldAndTheLastGoodOneStays) {
     ASSERT_NE(at, std::string::npos) << run.output;
     ASSERT_TRUE(referee::setUp(StartFen));
     ASSERT_TRUE(referee::play("e2e4"));
-    EXPECT_TRUE(referee::play(run.output.substr(at + 9, run.output.find('\n', at) - at - 9))) << run.output;
+    EXPECT_TRUE(referee::play(run.output.substr(at + 9, run.output.find_first_of(" \n", at + 9) - at - 9))) << run.output;
 }
 
 // Only White's clock, with Black to move: the clock there is the one to go by, not "think
@@ -239,6 +243,51 @@ TEST(UciDoor, OneClockForBlackStillEndsAndInfoComesFirst) {
     const std::size_t best = run.output.find("bestmove ");
     ASSERT_NE(best, std::string::npos) << run.output;
     EXPECT_NE(run.output.rfind("\ninfo ", best), std::string::npos) << run.output;
+}
+
+// The options a GUI or a test framework sets: announced, and only their one value accepted.
+TEST(UciDoor, PonderThreadsAndHashAreAnnouncedAndOtherValuesRefused) {
+    EngineDirectory dir;
+    const EngineRun run = dir.run(
+        "uci\nsetoption name Threads value 1\nsetoption name Hash value 1\nsetoption name Ponder value true\n"
+        "setoption name Threads value 4\nsetoption name Style value risky\nisready\n", 60);
+    EXPECT_NE(run.output.find("option name Ponder type check default false\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("option name Threads type spin default 1 min 1 max 1\n"), std::string::npos);
+    const std::regex hash(R"(option name Hash type spin default (\d+) min \1 max \1\n)");
+    EXPECT_TRUE(std::regex_search(run.output, hash)) << run.output;
+    const std::string after = run.output.substr(run.output.find("uciok\n"));
+    EXPECT_EQ(after,
+              "uciok\ninfo string option Hash refused: the table has a fixed size of " +
+                  after.substr(after.find("fixed size of ") + 14, after.find(" MB") - after.find("fixed size of ") - 14) +
+                  " MB\ninfo string option Threads refused: Drogun searches with one thread\n"
+                  "info string option Style refused: no such option\nreadyok\n");
+}
+
+// "go ponder" thinks without answering until "ponderhit" (then under its clock) or "stop"
+// (then at once); bestmove names the reply it expects.
+TEST(UciDoor, PonderUntilPonderhitOrStop) {
+    for (const char* end : {"ponderhit", "stop"}) {
+        EngineDirectory dir;
+        EngineSession engine(dir, {"--uci"});
+        engine.send("uci\nisready\n");
+        ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout));
+        engine.send("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3 moves f1c4\n"
+                    "go ponder wtime 2000 btime 2000\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        engine.send("isready\n");
+        std::string seen;
+        ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout, &seen));
+        EXPECT_EQ(seen.find("bestmove"), std::string::npos) << end << ": an answer while pondering";
+        engine.send(std::string(end) + "\n");
+        seen.clear();
+        const std::optional<std::string> best = engine.readUntil("bestmove ", ReplyTimeout, &seen);
+        ASSERT_TRUE(best) << end;
+        EXPECT_TRUE(std::regex_match(*best, std::regex(R"(bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?)")))
+            << *best;
+        EXPECT_NE(best->find(" ponder "), std::string::npos) << *best;
+        engine.send("quit\n");
+        EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+    }
 }
 
 }  // namespace
