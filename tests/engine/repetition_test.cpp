@@ -200,6 +200,34 @@ TEST_F(UciRepetition, AGameDrawnByRuleIsStillSearchedForItsBestMove) {
     }
 }
 
+// Analysis of the same drawn position thinks for real: every line has a move to show, and the
+// depths grow one by one instead of running to the end at once with nothing.
+TEST(Repetition, AnalysisOfAGameDrawnByRepetitionShowsRealThinking) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    engine.send("xboard\nprotover 2\n");
+    ASSERT_TRUE(engine.readUntil("feature done=1", ReplyTimeout));
+    engine.send(
+        "setboard r1bq1rk1/pp2bpp1/2n1pn1p/3p2p1/3P4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9\nforce\n"
+        "d1d2\nd8d7\nd2d1\nd7d8\nd1d2\nd8d7\nd2d1\nd7d8\npost\nanalyze\n");
+    int lines = 0;
+    for (int depth = 0; depth < 5;) {
+        const std::optional<std::string> line = engine.readLine(ReplyTimeout);
+        ASSERT_TRUE(line.has_value()) << "no thinking past depth " << depth;
+        if (line->empty() || line->front() < '0' || line->front() > '9') continue;
+        std::istringstream fields(*line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        ASSERT_GE(words.size(), 5u) << "a thinking line without a move: " << *line;
+        depth = std::stoi(words[0]);
+        EXPECT_LT(depth, 10) << *line;
+        ++lines;
+    }
+    EXPECT_LT(lines, 10);
+    engine.send("exit\nquit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
 // The queen wins at once; shuffling it back and forth has brought the position a third time.
 // The search does not stop at the draw: it finds the way on and leaves the shuffle.
 TEST_F(UciRepetition, AWonPositionOnTheBoardAThirdTimeIsPlayedOn) {
