@@ -17,7 +17,9 @@ constexpr int ShortestRepetition = 4;
 // Earlier occurrences that make the current one the third.
 constexpr std::uint8_t ThirdOccurrence = 2;
 
-bool hasBareMaterial() { return position.material < MatingMaterial && (whitePawns | blackPawns) == 0; }
+bool hasBareMaterial() {
+    return position.material < MatingMaterial && (whitePawns | blackPawns) == 0;
+}
 
 }  // namespace
 

@@ -97,7 +97,8 @@ void avoidUnsearchedRepetition(Move listFront) {
         }
     };
     if (root.listEnd > root.listStart) consider(listFront);
-    for (const ScoredMove* entry = root.listStart + 1; entry < root.listEnd; ++entry) consider(entry->move);
+    for (const ScoredMove* entry = root.listStart + 1; entry < root.listEnd; ++entry)
+        consider(entry->move);
     if (best == rootBestMove) return;
     char text[MoveTextSize];
     MoveToText(text, best);
