@@ -178,7 +178,9 @@ WINNING_SCORE = 50
 def drogunLogGames(path):
     """The games of Drogun's log, each from "new" to "result": the position keys after every
     game move in order, which of them followed Drogun's own move (with the search score, or
-    None for a book move), and the result text the GUI sent."""
+    None for a book move), and the result text the GUI sent. A game the log leaves without a
+    result (the match's last one, when Drogun was still thinking as the GUI sent "result" and
+    "quit" and was ended before it read them) is kept with the result None."""
     games = []
     game = None
     resultWords = None
@@ -210,6 +212,9 @@ def drogunLogGames(path):
                 game["drogun"][len(game["keys"]) - 1] = int(searched.group(2))
             elif following.startswith("-M: move(book): "):
                 game["drogun"][len(game["keys"]) - 1] = None
+    if game is not None and resultWords is None and game["keys"]:
+        game["result"] = None
+        games.append(game)
     return games
 
 
@@ -224,14 +229,21 @@ def repetitionEntries(games):
     its searched move just before them. A draw counts as entered from a winning score when
     Drogun made such a move and one of those scores is above +0.50. A game the GUI ended as
     drawn counts as a repetition when its result says so or when its last position occurred
+    twice before; so does a game the log leaves without a result whose last position occurred
     twice before."""
     draws = []
     for number, game in enumerate(games, 1):
         keys = game["keys"]
-        if not game["result"].startswith("1/2-1/2") or not keys:
+        if not keys:
             continue
-        byRepetition = ("repetition" in game["result"].lower()
-                        or repeatsBefore(keys, len(keys) - 1) >= 2)
+        if game["result"] is None:
+            # No result in the log: only the board tells, a third occurrence is a draw.
+            byRepetition = repeatsBefore(keys, len(keys) - 1) >= 2
+        elif game["result"].startswith("1/2-1/2"):
+            byRepetition = ("repetition" in game["result"].lower()
+                            or repeatsBefore(keys, len(keys) - 1) >= 2)
+        else:
+            continue
         if not byRepetition:
             continue
         # A move Drogun made in a position already there for the third time came after the

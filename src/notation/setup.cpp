@@ -139,6 +139,25 @@ void readEnPassant(const char*& text) {
         position.epSquare = Square((letter - 'a') + 8 * ('8' - digit));
 }
 
+// The FEN's half-move clock, the field after the en-passant square: the count of half-moves
+// since the last capture or pawn move, which the fifty-move rule goes on from. 0 when the
+// field is missing or is not a number (an EPD has its operations there). A count past a
+// hundred draws no differently from a hundred.
+std::uint16_t readHalfmoveClock(const char* enPassantField) {
+    constexpr unsigned DrawnCount = 100;
+    const char* text = enPassantField;
+    while (*text != '\0' && *text != ' ') ++text;
+    text = skipBlanks(text);
+    unsigned count = 0;
+    const char* digits = text;
+    while (*text >= '0' && *text <= '9') {
+        if (count < DrawnCount) count = count * 10 + unsigned(*text - '0');
+        ++text;
+    }
+    if (text == digits || (*text != '\0' && *text != ' ')) return 0;
+    return std::uint16_t(count < DrawnCount ? count : DrawnCount);
+}
+
 // The first "a" or "b" after the four fields decides: "am" or "bm", a blank and a move of at
 // most 9 characters closed by ";" or a blank. Only the first move of the list is read.
 Operand readOperand(const char* text, char* moveText) {
@@ -233,6 +252,7 @@ bool PlacePosition(const char* text) {
     readCastling(text);
     dropRightsWithoutTheirMen();
     text = skipBlanks(text);
+    const std::uint16_t halfmoveClock = readHalfmoveClock(text);
     readEnPassant(text);
     dropImpossibleEnPassant();
 
@@ -244,7 +264,7 @@ bool PlacePosition(const char* text) {
     if (kingAttacked(sideToMove ^ 1)) return rejectBoard();
 
     plyStack[0].key = position.hashKey;
-    plyStack[0].fifty = 0;
+    plyStack[0].fifty = halfmoveClock;
     position.gameEpSquare = position.epSquare;
     position.gameCastling = position.castling;
     std::memcpy(position.gameBoard, position.board, sizeof position.board);

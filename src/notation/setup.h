@@ -4,7 +4,8 @@
 inline constexpr const char* initialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 // Places the position of FEN or EPD text on the board, live and game copies, with the ply
-// stack reset to it, and keeps its EPD move operand for ReadEpdOperand. False on a syntax
+// stack reset to it (the fifty-move count starting at the FEN's half-move clock, 0 without
+// one), and keeps its EPD move operand for ReadEpdOperand. False on a syntax
 // error or a position without one king of each colour; no playable position is left then.
 // SetupPosition (book/game_setup.h) is the whole setup of a game or test position.
 bool PlacePosition(const char* text);

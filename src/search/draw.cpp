@@ -14,11 +14,17 @@ constexpr int MatingMaterial = 4;
 constexpr int FiftyMoveDraw = 100;
 // A repetition needs at least two moves by each side.
 constexpr int ShortestRepetition = 4;
+// Earlier occurrences that make the current one the third.
+constexpr std::uint8_t ThirdOccurrence = 2;
+
+bool hasBareMaterial() {
+    return position.material < MatingMaterial && (whitePawns | blackPawns) == 0;
+}
 
 }  // namespace
 
 bool isDraw(std::uint8_t repeats) {
-    if (position.material < MatingMaterial && (whitePawns | blackPawns) == 0) return true;
+    if (hasBareMaterial()) return true;
 
     const int fifty = currentPly->fifty;
     if (fifty < ShortestRepetition) return false;
@@ -59,4 +65,11 @@ bool isDrawAfterMove(Move move, std::uint8_t repeats) {
     currentPly = current;
     *next = saved;
     return drawn;
+}
+
+DrawRule gameDrawRule() {
+    if (hasBareMaterial()) return DrawRule::BareMaterial;
+    if (currentPly->fifty >= FiftyMoveDraw) return DrawRule::FiftyMoves;
+    if (isDraw(ThirdOccurrence)) return DrawRule::Repetition;
+    return DrawRule::None;
 }

@@ -13,3 +13,14 @@ bool isDraw(std::uint8_t repeats);
 // isDraw(repeats) for the position after `move` of the side to move, without making the move.
 // Only quiet moves are examined: any other kind is irreversible and answers false.
 bool isDrawAfterMove(Move move, std::uint8_t repeats);
+
+// The rule that has already drawn the game in the live position, when asked with the search
+// resting on the game's position: a door decides from it whether to claim the draw. The
+// search itself plays on in such a position, since a game that goes on needs a real move.
+enum class DrawRule : std::uint8_t {
+    None,
+    Repetition,    // the position stands on the board for the third time
+    FiftyMoves,    // a hundred half-moves without a capture, pawn move or castling
+    BareMaterial,  // neither side has a pawn, nor more than a single knight or bishop
+};
+DrawRule gameDrawRule();

@@ -2,7 +2,12 @@
 #include "search/iterative_deepening.h"
 
 #include <cstdint>
+#include <limits>
 
+#include "board/check.h"
+#include "board/position.h"
+#include "movegen/make_move.h"
+#include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/fatal_error.h"
 #include "platform/log.h"
@@ -19,7 +24,7 @@ IterationListener iterationListener;
 
 namespace {
 
-// The window after a root entry whose move would repeat the position a third time: the search
+// The window after a root entry whose move goes back to a position seen before: the search
 // has to show that something beats the draw.
 constexpr int RepetitionAlpha = 0;
 constexpr int RepetitionBeta = 30;
@@ -34,6 +39,12 @@ inline bool isMateWithinDepth(int v) {
     return v <= depth - MateBase || v >= MateBase - depth;
 }
 
+// The depth field of an entry's data word (bits 0..6).
+constexpr std::uint32_t EntryDepthBits = 0x7F;
+constexpr int MoveTextSize = 6;
+// Below any rating a known position can have: a move whose position the table does not hold.
+constexpr int UnknownRating = std::numeric_limits<int>::min();
+
 void logMissingRoot() {
     char line[MissingRootLineLength + 1];
     for (int i = 0; i < MissingRootLineLength; ++i) line[i] = '*';
@@ -41,11 +52,73 @@ void logMissingRoot() {
     logLine(static_cast<const char*>(line));
 }
 
+// Whether the move, from the live position, goes back to a position seen before in the game
+// (or the search line): the opponent can then repeat it at once, so it is a draw.
+inline bool returnsToPositionSeenBefore(Move move) { return isDrawAfterMove(move, 1); }
+
+// What the table knows of a root move without a search: 0 for a move back to a position seen
+// before (a draw), the negated stored score of the position it leads to for any other, and
+// UnknownRating for a move the table knows nothing about or that leaves its king attacked.
+// Book entries carry no score. Castlings are left out: their legality is more than the king's
+// square.
+int tableRating(Move move) {
+    if (move == NoMove || moveKind(move) == MarkerKind || moveKind(move) >= CastleBlackShort)
+        return UnknownRating;
+    if (returnsToPositionSeenBefore(move)) return 0;
+    SearchPly& root = *plyCursor;
+    writeSnapshot(root);
+    makeMove(move, root);
+    int rating = UnknownRating;
+    if (!kingAttacked(Colour(sideToMove ^ 1))) {
+        const HashEntry* entry = ttLookup();
+        if (entry != nullptr && entryGeneration(*entry) != 0) rating = -entryScore(*entry);
+    }
+    unmakeMove(move, root);
+    return rating;
+}
+
+// No iteration ended, so the move about to be played was never searched with the game's
+// history in view: it is the table's from an earlier search, or whichever move an unfinished
+// root list held in front. When it goes back to a position seen before, it hands the opponent
+// a draw that the earlier verdict knew nothing of. Then every root move is rated by what the
+// table knows (tableRating) and the best rated is played: another move only when the table
+// rates it above the draw, so a side that stands worse still takes the repetition.
+// listFront is the move the root list held in front before the table's move took its place.
+void avoidUnsearchedRepetition(Move listFront) {
+    const SearchPly& root = searchPlies[0];
+    if (root.listStart == nullptr || !returnsToPositionSeenBefore(rootBestMove)) return;
+    Move best = rootBestMove;
+    int bestRating = 0;
+    const auto consider = [&](Move move) {
+        const int rating = tableRating(move);
+        if (rating > bestRating) {
+            best = move;
+            bestRating = rating;
+        }
+    };
+    if (root.listEnd > root.listStart) consider(listFront);
+    for (const ScoredMove* entry = root.listStart + 1; entry < root.listEnd; ++entry)
+        consider(entry->move);
+    if (best == rootBestMove) return;
+    char text[MoveTextSize];
+    MoveToText(text, best);
+    logLine("-E: no iteration ended and the table's move repeats: ", static_cast<const char*>(text),
+            " instead, rated ", bestRating);
+    rootBestMove = best;
+    rootBestScore = std::int16_t(bestRating);
+}
+
 }  // namespace
+
+const HashEntry* trustedRootEntry() {
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr || returnsToPositionSeenBefore(entryMove(*entry))) return nullptr;
+    return entry;
+}
 
 SearchStart startFromTable() {
     SearchStart start{FirstIteration, FullWindowAlpha, FullWindowBeta};
-    const HashEntry* entry = ttLookup();
+    HashEntry* const entry = ttLookup();
     if (entry == nullptr) return start;
 
     const int score = entryScore(*entry);
@@ -67,9 +140,16 @@ SearchStart startFromTable() {
     }
     rootBestMove = entryMove(*entry);
     rootBestScore = entryScore(*entry);
-    // The stored move would bring about the third occurrence: search afresh and make the
-    // search show a score above the draw.
-    if (isDrawAfterMove(rootBestMove, 2)) start = {FirstIteration, RepetitionAlpha, RepetitionBeta};
+    // The stored move goes back to a position seen before in the game, which the search that
+    // stored it may not have known: its score is not this position's any more. Search afresh
+    // from depth 2, where the iteration is quick to complete and sees the draw one ply down,
+    // and make it show a score above the draw. The entry keeps its move but loses its depth,
+    // or the root's own probe would end every iteration up to that depth on the old score,
+    // and no new result of a lesser depth could replace it for the move played.
+    if (returnsToPositionSeenBefore(rootBestMove)) {
+        start = {FirstIteration, RepetitionAlpha, RepetitionBeta};
+        entry->data &= ~EntryDepthBits;
+    }
     return start;
 }
 
@@ -96,6 +176,7 @@ Move iterativeDeepening() {
     logLine("-FEN:\t", static_cast<const char*>(fen));
 
     // 5. One iteration per depth, each within a window around the previous score.
+    bool iterationEnded = false;
     while (iterationDepth <= maxDepth.load(std::memory_order_relaxed)) {
         int v = searchRoot(std::int16_t(alpha), std::int16_t(beta));
         if (v <= alpha || v >= beta) {
@@ -118,6 +199,7 @@ Move iterativeDeepening() {
         }
         if (aborted()) break;
         failLow = 0;
+        iterationEnded = true;
 
         PvText(pvText, int(iterationDepth));
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
@@ -140,6 +222,7 @@ Move iterativeDeepening() {
 
     // 6. The table's move for the root is the move to play: it is the last completed root
     //    search's, even when the root list was left in the middle of an aborted one.
+    const Move listFront = rootBestMove;
     if (const HashEntry* entry = ttLookup()) {
         logLine("-E:NF= ", searchCounters.nodeCount);
         if (rootBestMove != entryMove(*entry)) {
@@ -152,6 +235,7 @@ Move iterativeDeepening() {
     } else {
         logMissingRoot();
     }
+    if (!iterationEnded) avoidUnsearchedRepetition(listFront);
 
     return rootBestMove;
 }

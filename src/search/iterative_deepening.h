@@ -22,16 +22,27 @@ struct SearchStart {
 
 // What the table's entry for the root, if any, says about where to start: an exact score of
 // depth 2 or more starts one iteration deeper within the aspiration window around it, a bound
-// narrows the full window, and a stored move that would repeat the position a third time
-// starts afresh within (0, 30). Sets rootBestMove and rootBestScore to the entry's move and score.
+// narrows the full window, and a stored move that goes back to a position seen before in the
+// game starts afresh within (0, 30), with the entry's depth cleared so that neither the root's
+// probe nor the move played at the end takes the old verdict. Sets rootBestMove and
+// rootBestScore to the entry's move and score.
 SearchStart startFromTable();
+
+struct HashEntry;
+// The table's entry for the live position if its verdict still holds in the game: null when
+// the table does not hold the position, or when its move goes back to a position seen before
+// in the game (the search that stored it did not see that draw). For a front end that shows
+// the table's knowledge before a search has run.
+const HashEntry* trustedRootEntry();
 
 // Searches the live position from depth 2 (or deeper, from the table's root entry) up to
 // maxDepth, until a mate within the nominal depth, the end of the thinking time (engineState 0
-// at the end of an iteration) or abortSearch. Returns the move to play: the table's move for the
-// root when the table holds it, otherwise the first entry of the root list (rootBestMove, with
-// its score in rootBestScore), which may be MatedMarker, StalemateMarker or NoMove. Logs every
-// completed iteration with its principal variation.
+// at the end of an iteration) or abortSearch. A game already drawn by rule is searched like any
+// other. Returns the move to play: the table's move for the root when the table holds it,
+// otherwise the first entry of the root list (rootBestMove, with its score in rootBestScore),
+// which may be MatedMarker, StalemateMarker or NoMove. When no iteration ended and that move
+// goes back to a position seen before, the root move the table rates best is played instead,
+// the repetition counting as 0. Logs every completed iteration with its principal variation.
 Move iterativeDeepening();
 
 // Set by a front end that shows the search's thinking (analysis, another protocol); null in

@@ -9,7 +9,6 @@
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "search/alpha_beta.h"
-#include "search/draw.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_progress.h"
@@ -27,13 +26,11 @@ bool rootInCheck(SearchPly& root) {
 }  // namespace
 
 std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
-    // 1. Only a game already drawn by rule ends the root at once: the third occurrence, a
-    //    hundred reversible half-moves or too little material. A root seen once before is
-    //    searched like any other, since the side to move may choose not to repeat; below it a
-    //    return to a position seen before still scores 0. Nothing is stored, so the table
-    //    keeps the move found for the root earlier.
+    // 1. The root is searched even in a game already drawn by rule (the third occurrence, a
+    //    hundred reversible half-moves, too little material): claiming the draw is the
+    //    door's business, and a game that goes on needs the best move, not a score of 0 with
+    //    no move behind it. Below the root a return to a position seen before scores 0.
     ++searchCounters.nodeCount;
-    if (isDraw(2)) return 0;
 
     // 2. A stored result of this depth ends the call and leaves the root list as it is.
     const auto depth = std::int16_t(iterationDepth);

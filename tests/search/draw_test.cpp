@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "notation/setup.h"
 #include "search/draw.h"
 
 namespace {
@@ -185,6 +186,71 @@ TEST_F(DrawAfterMoveTest, NoRoomAboveTheTopOfTheStack) {
     plyStack[PlyStackCount - 1] = plyStack[3];
     currentPly = &plyStack[PlyStackCount - 1];
     EXPECT_FALSE(isDrawAfterMove(makeMoveCode(F6, G8), 1));
+}
+
+
+// The rule a door may claim by, told apart; the search plays on in all of them.
+TEST_F(DrawTest, TheRuleThatHasDrawnTheGame) {
+    struct Case {
+        const char* name;
+        int material;
+        std::vector<StackEntry> stack;
+        DrawRule rule;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"nothing", 10, {{X1, 0}, {X2, 1}, {X3, 2}, {X4, 3}, {K, 4}}, DrawRule::None},
+        {"second occurrence", 10, {{K, 0}, {X1, 1}, {X2, 2}, {X3, 3}, {K, 4}}, DrawRule::None},
+        {"third occurrence", 10,
+         {{K, 0}, {X1, 1}, {X2, 2}, {X3, 3}, {K, 4}, {X1, 5}, {X2, 6}, {X3, 7}, {K, 8}},
+         DrawRule::Repetition},
+        {"ninety-nine half-moves", 10, {{X1, 98}, {X2, 99}}, DrawRule::None},
+        {"a hundred half-moves", 10, {{X1, 99}, {X2, 100}}, DrawRule::FiftyMoves},
+        {"a hundred half-moves and a third occurrence", 10,
+         {{K, 92}, {X1, 93}, {X2, 94}, {X3, 95}, {K, 96}, {X1, 97}, {X2, 98}, {X3, 99}, {K, 100}},
+         DrawRule::FiftyMoves},
+        {"bare kings", 0, {{X1, 0}}, DrawRule::BareMaterial},
+        {"a single bishop after a hundred half-moves", 3, {{X1, 99}, {X2, 100}}, DrawRule::BareMaterial},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        clearPosition();
+        position.material = std::uint8_t(c.material);
+        fillStack(c.stack);
+        EXPECT_EQ(gameDrawRule(), c.rule) << c.name;
+        EXPECT_EQ(isDraw(2), c.rule != DrawRule::None) << c.name;
+    }
+}
+
+// A position set up from a FEN goes on from the FEN's half-move clock; an EPD, whose
+// operations stand where the clock would, starts from 0.
+TEST(FenHalfMoveClock, StartsTheFiftyMoveCount) {
+    struct Case {
+        const char* text;
+        int fifty;
+    };
+    const Case cases[] = {
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - 99 80", 99},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - 100 80", 100},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - 65535 80", 100},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - 12", 12},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - -  7  9", 7},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - -", 0},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - bm Qc8+; id \"x\";", 0},
+        {"7k/8/8/8/4K3/8/2Q5/8 w - - 7x 80", 0},
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", 0},
+        {"r3k3/8/8/8/3pP3/8/8/4K2R b Kq e3 4 30", 4},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PlacePosition(c.text)) << c.text;
+        EXPECT_EQ(plyStack[0].fifty, c.fifty) << c.text;
+        EXPECT_EQ(gameDrawRule(), c.fifty == 100 ? DrawRule::FiftyMoves : DrawRule::None) << c.text;
+    }
+
+    // At 99 the position is not drawn yet, but the queen's next move completes the hundred.
+    ASSERT_TRUE(PlacePosition("7k/8/8/8/4K3/8/2Q5/8 w - - 99 80"));
+    EXPECT_FALSE(isDraw(2));
+    EXPECT_TRUE(isDrawAfterMove(makeMoveCode(50, 42), 2));  // c2c3
 }
 
 }  // namespace

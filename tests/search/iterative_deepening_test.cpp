@@ -24,6 +24,11 @@ protected:
         return depths;
     }
 
+    // The game reaches the won ending's position a second time after Black's move and back.
+    static void revisit(const char* first, const char* back) {
+        for (const char* move : {first, "b3c3", back, "c3b3"}) playGameMove(move);
+    }
+
     static std::string pvOf(int plies) {
         char text[PvTextSize];
         std::memset(text, 'x', sizeof text);
@@ -130,15 +135,95 @@ TEST_F(IterativeDeepeningTest, TheTablesRootEntryChoosesTheFirstIterationAndWind
     EXPECT_EQ(empty.beta, 8099);
 }
 
-TEST_F(IterativeDeepeningTest, AStoredMoveThatRepeatsAThirdTimeRestartsNearTheDraw) {
+// A stored move back to a position seen before in the game (once or twice) restarts near the
+// draw, and the entry loses its depth so that neither the root's probe nor the move played
+// takes its verdict any more; it keeps its move.
+TEST_F(IterativeDeepeningTest, AStoredMoveBackToAPositionSeenBeforeRestartsNearTheDraw) {
+    const char* const knightsOutAndBack[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (const int rounds : {1, 2}) {
+        SCOPED_TRACE(rounds);
+        setUpFen(initialFen);
+        for (int i = 0; i < rounds; ++i)
+            for (const char* move : knightsOutAndBack) playGameMove(move);
+        for (const char* move : {"g1f3", "g8f6", "f3g1"}) playGameMove(move);
+        ttStore(6, BoundExact, 200, moveOf("f6g8"));  // back to the initial position
+        const SearchStart start = startFromTable();
+        EXPECT_EQ(start.depth, 2u);
+        EXPECT_EQ(start.alpha, 0);
+        EXPECT_EQ(start.beta, 30);
+        const HashEntry* entry = ttLookup();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entryDepth(*entry), 0);
+        EXPECT_EQ(textOf(entryMove(*entry)), "f6g8");
+        EXPECT_EQ(textOf(rootBestMove), "f6g8");
+        EXPECT_EQ(trustedRootEntry(), nullptr);
+    }
+
+    // A stored move that goes somewhere new is trusted as it is.
     setUpFen(initialFen);
-    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"})
-        playGameMove(move);
-    ttStore(6, BoundExact, 200, moveOf("f6g8"));  // the initial position a third time
-    const SearchStart start = startFromTable();
-    EXPECT_EQ(start.depth, 2u);
-    EXPECT_EQ(start.alpha, 0);
-    EXPECT_EQ(start.beta, 30);
+    for (const char* move : knightsOutAndBack) playGameMove(move);
+    ttStore(6, BoundExact, 20, moveOf("e2e4"));
+    EXPECT_EQ(startFromTable().depth, 7u);
+    ASSERT_NE(trustedRootEntry(), nullptr);
+    EXPECT_EQ(entryDepth(*trustedRootEntry()), 6);
+}
+
+// A won ending for Black, reached a second time: Black's first move and White's queen step
+// away and back. The first visit's search stored its deep verdict and move for the position.
+constexpr const char* WonForBlack = "8/p4kpp/2p5/1p3p2/7P/PQ1Pr3/P4nq1/1KR5 b - -";
+
+struct Revisit {
+    const char* first;  // Black's move at the first visit, the stored one
+    const char* back;
+};
+
+
+TEST_F(IterativeDeepeningTest, AtASecondVisitTheStoredMoveIntoTheRepetitionIsSearchedAgain) {
+    for (const Revisit& r : {Revisit{"f7f6", "f6f7"}, Revisit{"e3e6", "e6e3"}}) {
+        SCOPED_TRACE(r.first);
+        log.str("");
+        setUpFen(WonForBlack);
+        ttStore(20, BoundExact, 619, moveOf(r.first));
+        revisit(r.first, r.back);
+        maxDepth = 4;
+        const Move move = iterativeDeepening();
+        EXPECT_NE(textOf(move), r.first);
+        EXPECT_GT(rootBestScore, 300);  // still winning, the draw avoided
+        EXPECT_EQ(completedDepths(), (std::vector<int>{2, 3, 4}));
+        const HashEntry* entry = ttLookup();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entryMove(*entry), move);
+        EXPECT_EQ(entryDepth(*entry), 4);
+    }
+}
+
+// No iteration ends (the time ran out at once): the stored move would go back into the
+// repetition unsearched. The move the table rates best is played instead, the repetition
+// counting as a draw: another move when the table rates it above the draw, the repeating one
+// when the table knows nothing better.
+TEST_F(IterativeDeepeningTest, WithNoIterationEndedTheTablesRepeatingMoveGivesWayOnlyToABetterOne) {
+    struct Case {
+        int stored;       // the score of e3e6's position, White to move
+        const char* move;
+        int score;
+    };
+    const Case cases[] = {{-600, "e3e6", 600}, {300, "f7f6", 619}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        log.str("");
+        setUpFen(WonForBlack);
+        ttStore(20, BoundExact, 619, moveOf("f7f6"));
+        revisit("f7f6", "f6f7");
+        playFromRoot("e3e6");
+        ttStore(12, BoundExact, std::int16_t(c.stored), NoMove);
+        takeBack();
+        abortSearch = 1;
+        EXPECT_EQ(textOf(iterativeDeepening()), c.move);
+        EXPECT_EQ(rootBestScore, c.score);
+        EXPECT_TRUE(completedDepths().empty());
+        EXPECT_EQ(logHas("-E: no iteration ended and the table's move repeats: e3e6 instead, rated 600"),
+                  c.stored == -600);
+    }
 }
 
 TEST_F(IterativeDeepeningTest, AnExactRootEntryOfDepthSevenStartsAtDepthEight) {
@@ -149,18 +234,27 @@ TEST_F(IterativeDeepeningTest, AnExactRootEntryOfDepthSevenStartsAtDepthEight) {
     EXPECT_EQ(completedDepths(), std::vector<int>{8});
 }
 
-TEST_F(IterativeDeepeningTest, ARootDrawnByRepetitionPlaysTheTablesMove) {
+// The third occurrence stands on the board: the game is drawn by rule, but a game that goes on
+// needs a move, so every iteration searches the root's moves and shows a real line.
+TEST_F(IterativeDeepeningTest, ARootDrawnByRepetitionIsSearchedLikeAnyOther) {
     setUpFen(initialFen);
-    ttStore(2, BoundExact, 15, moveOf("e2e4"));
     for (int i = 0; i < 2; ++i)
         for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) playGameMove(move);
-    maxDepth = 5;
-    EXPECT_EQ(textOf(iterativeDeepening()), "e2e4");
-    EXPECT_EQ(rootBestScore, 15);
-    EXPECT_EQ(completedDepths(), (std::vector<int>{3, 4, 5}));
-    EXPECT_EQ(searchCounters.nodeCount, 3u);  // one draw test per iteration, nothing else
-    EXPECT_EQ(searchCounters.qnodeCount, 0u);
-    EXPECT_TRUE(logHas("-E:N= 1\t3:\t0\te2e4 NOE "));
+    maxDepth = 4;
+    const Move move = iterativeDeepening();
+    EXPECT_NE(textOf(move), "g1f3");  // back to a position seen twice: the draw
+    EXPECT_EQ(completedDepths(), (std::vector<int>{2, 3, 4}));
+    EXPECT_GT(searchCounters.nodeCount, 100u);
+    EXPECT_GT(searchCounters.qnodeCount, 0u);
+    // Each line's variation starts with a move (a drawn root without moves would show "NOE "),
+    // the last one with the move played.
+    std::string pv;
+    for (const std::string& line : logLines()) {
+        if (line.rfind("-E:N= ", 0) != 0) continue;
+        pv = line.substr(line.rfind('\t') + 1);
+        EXPECT_EQ(pv.rfind("NOE", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(pv.rfind(textOf(move) + " ", 0), 0u) << pv;
 }
 
 TEST_F(IterativeDeepeningTest, AnAbortBeforeAnyResultFallsBackOnTheRootList) {

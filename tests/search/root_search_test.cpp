@@ -112,25 +112,37 @@ TEST_F(RootSearchTest, TheNextCallSearchesThePreviousBestFirst) {
     EXPECT_EQ(entryDepth(*entry), 2);
 }
 
-// Only a game drawn by rule ends the root at once. A root seen once before is searched: the
-// side to move need not repeat it, and the move that would repeat scores 0 one ply down.
-TEST_F(RootSearchTest, OnlyTheThirdOccurrenceOfTheRootIsADrawBeforeAnything) {
+// The root is searched whatever its history: seen once before, or with the game already drawn
+// by rule, where a game that goes on still needs the best move. A knight's move back to a
+// position seen before scores the draw one ply down.
+TEST_F(RootSearchTest, TheRootIsSearchedEvenInAGameDrawnByRule) {
     const char* const knightsOutAndBack[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    setUpFen(initialFen);
-    for (const char* move : knightsOutAndBack) playGameMove(move);
-    beginSearch(2);
-    searchRoot(Low, High);
-    EXPECT_NE(searchPlies[0].listStart, nullptr);
-    EXPECT_GT(searchCounters.nodeCount, 20u);
+    for (const int rounds : {1, 2}) {
+        SCOPED_TRACE(rounds);
+        setUpFen(initialFen);
+        for (int i = 0; i < rounds; ++i)
+            for (const char* move : knightsOutAndBack) playGameMove(move);
+        clearSearchCounters();
+        beginSearch(2);
+        searchRoot(Low, High);
+        ASSERT_NE(searchPlies[0].listStart, nullptr);
+        EXPECT_EQ(searchPlies[0].listEnd - searchPlies[0].listStart, 20);
+        EXPECT_GT(searchCounters.nodeCount, 20u);
+        EXPECT_GT(searchCounters.hashProbes, 0u);
+        EXPECT_NE(ttLookup(), nullptr);
+        for (const ScoredMove* m = searchPlies[0].listStart; m != searchPlies[0].listEnd; ++m) {
+            if (textOf(m->move) == "g1f3") {
+                EXPECT_EQ(m->score, 0);
+            }
+        }
+    }
 
-    for (const char* move : knightsOutAndBack) playGameMove(move);
-    ttStore(5, BoundExact, 40, moveOf("e2e4"));
-    clearSearchCounters();
+    // A hundred half-moves from the FEN's clock: every quiet move draws, the capture of the
+    // hanging queen does not.
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - - 100 90");
     beginSearch(2);
-    EXPECT_EQ(searchRoot(Low, High), 0);
-    EXPECT_EQ(searchPlies[0].listStart, nullptr);
-    EXPECT_EQ(searchCounters.hashProbes, 0u);
-    EXPECT_EQ(searchCounters.nodeCount, 1u);
+    EXPECT_GT(searchRoot(Low, High), 500);
+    EXPECT_EQ(textOf(rootBestMove), "d2d5");
 }
 
 // The root seen once before, and a move back to a position of the game whose earlier search the
