@@ -35,7 +35,7 @@ constexpr const char* ShortClock = "4000";         // a second a move
 EngineRun playAfter(const EngineDirectory& dir, const char* fen, const std::string& moves,
                     const char* clock) {
     const std::string input = std::string("xboard\nsetboard ") + fen + "\nforce\n" + moves +
-                              "time " + clock + "\notim " + clock + "\ngo\nquit\n";
+                              "time " + clock + "\notim " + clock + "\ngo\n";
     const EngineRun run = dir.run(input, 300);
     EXPECT_FALSE(run.timedOut) << input;
     EXPECT_EQ(run.exitStatus, 0) << input;

@@ -12,6 +12,7 @@
 #include "movegen/ply_record.h"
 #include "notation/move_text.h"
 #include "platform/log.h"
+#include "search/iterative_deepening.h"
 #include "search/pv_text.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
@@ -33,7 +34,7 @@ void printAnalysisThinking(std::uint32_t depth, int score, std::uint32_t nodes, 
 // nodes. Main thread only, with the search thread resting (PvText plays moves on the live
 // position).
 void printTableThinking() {
-    const HashEntry* entry = ttLookup();
+    const HashEntry* entry = trustedRootEntry();
     if (entry == nullptr || entryBound(*entry) != BoundExact || entryDepth(*entry) < int(FirstIteration)) return;
     const int depth = entryDepth(*entry);
     char pv[PvTextSize];

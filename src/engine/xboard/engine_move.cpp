@@ -32,10 +32,7 @@ constexpr std::int16_t MatesInOneScore = MateBase - 1;
 constexpr std::uint8_t ThirdOccurrence = 2;
 constexpr int MoveTextSize = 6;
 constexpr int ThinkingLineSize = 1024;
-// As the draw test has them: below this material neither side can mate without pawns, and a
-// hundred reversible half-moves end the game.
-constexpr int MatingMaterial = 4;
-constexpr int FiftyMoveDraw = 100;
+
 
 const char* matedLine() {
     return sideToMove == White ? "0-1 {Drogun mated 0}\n" : "1-0 {Drogun mated 0}\n";
@@ -102,17 +99,15 @@ void printGameThinking(std::uint32_t depth, int score, std::uint32_t nodes, cons
 // occurrence, the fifty moves are full, or too little material is left) is claimed once; the
 // GUI ends the game on it. Asked to move on from it all the same, the engine searches.
 bool claimDrawnRoot() {
-    if (!isDraw(ThirdOccurrence)) return false;
+    const DrawRule rule = gameDrawRule();
+    if (rule == DrawRule::None) return false;
     if (drawClaimed && claimedDrawKey == position.hashKey) return false;
     drawClaimed = true;
     claimedDrawKey = position.hashKey;
     // The rule that holds, told as xboard words its own adjudications.
     const char* line = "1/2-1/2 {Draw by repetition}\n";
-    if (position.material < MatingMaterial && (whitePawns | blackPawns) == 0) {
-        line = "1/2-1/2 {Draw by insufficient material}\n";
-    } else if (currentPly->fifty >= FiftyMoveDraw) {
-        line = "1/2-1/2 {Draw by fifty moves rule}\n";
-    }
+    if (rule == DrawRule::BareMaterial) line = "1/2-1/2 {Draw by insufficient material}\n";
+    if (rule == DrawRule::FiftyMoves) line = "1/2-1/2 {Draw by fifty moves rule}\n";
     logLine("-M: the game is drawn by rule; claimed");
     std::fputs(line, stdout);
     return true;

@@ -180,4 +180,17 @@ TEST(XboardDoor, PeriodicUpdatesInAnalysis) {
     EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
 }
 
+// The opponent's move made the third occurrence: the engine claims the draw; told to play on
+// from there all the same, it searches the position (never a stand-in move such as Nxg5,
+// which loses a knight here).
+TEST(XboardDoor, ADrawnRootIsClaimedAndThenSearched) {
+    EngineDirectory dir;
+    const EngineRun run = runChecked(
+        dir, "xboard\nsetboard r1bq1rk1/pp2bpp1/2n1pn1p/3p2p1/3P4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9\n"
+             "d1d2\nd8d7\nd2d1\nd7d8\nd1d2\nd8d7\nd2d1\nd7d8\ntime 500\notim 500\ngo\ngo\n");
+    const std::string text = said(run);
+    ASSERT_EQ(text.rfind("1/2-1/2 {Draw by repetition}\nmove ", 0), 0u) << text;
+    EXPECT_EQ(text.find("move f3g5"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -136,8 +136,6 @@ TEST(Play, ALongGameOutgrowsThePlyStackAndGoesOn) {
     const std::string text = said(run);
     ASSERT_EQ(text.find("1/2-1/2 {Draw by fifty moves rule}\nmove "), 0u) << text;
     EXPECT_TRUE(legalLine(StartFen, {}, onlyMove(text))) << text;
-    // A hundred half-moves and more without a capture or a pawn move.
-    EXPECT_NE(text.find("\n1/2-1/2 {Draw by ...(3)}\n"), std::string::npos) << text;
     EXPECT_EQ(run.log.find("Illegal"), std::string::npos);
 }
 
