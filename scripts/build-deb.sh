@@ -55,6 +55,8 @@ printf 'Source: drogun\n\nPackage: drogun\nArchitecture: any\n' >"$stage/debian/
 depends=$(cd "$stage" && dpkg-shlibdeps -O debian/drogun/usr/libexec/drogun/drogun |
     sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "build-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# drogun-review, beside the launcher, is a Python 3 program.
+depends="$depends, python3"
 
 size=$(du -k -s --exclude=DEBIAN "$tree" | cut -f1)
 sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$maintainer|" \

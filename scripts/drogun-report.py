@@ -30,6 +30,8 @@ import re
 import sys
 from xml.sax.saxutils import escape
 
+# The shared module lies beside this file; no bytecode is left in an installed tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 from drogun_chess import (Board, INITIAL_FEN, RESULTS, coordinateText,  # noqa: E402
                           lineSan, moveLabel, readPgnFile, readPgnText)

@@ -4,7 +4,7 @@
                   [--movetime MS | --depth N] [--json] [--engine PATH] [--book FILE]
 
 Drogun searches every position of every game in the PGN through its UCI door (`drogun --uci`,
-one engine process, its table kept from move to move within a game). Each move gets the
+one engine process for the whole file, each position searched on its own). Each move gets the
 evaluation before and after it from the mover's view, the engine's best move with a short
 line, and a class by how much the mover's expected score dropped:
 
@@ -45,12 +45,17 @@ import threading
 import time
 from xml.sax.saxutils import escape
 
+# The shared module lies beside this file; no bytecode is left in an installed tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 from drogun_chess import (INITIAL_FEN, Board, PgnError, coordinateText,  # noqa: E402
                           lineSan, moveLabel, readPgnFile, readPgnText, replayPgn)
 
 PROGRAM = "drogun-review"
 DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in about 1.5 min
+# The engine scores a side mated at d plies from the root as d - 8100.
+MATE_BASE = 8100
+MATE_ZONE = 7900
 LINE_PLIES = 6                   # moves of the engine's line shown beside a better move
 
 # Classes by drop in expected score, in percentage points: (least drop, name, NAG, mark).
@@ -188,7 +193,12 @@ class Engine:
 
     def search(self, startFen, moves, limit):
         """(score from the mover's view, depth, the line in coordinates, best move) of the
-        position after the moves; the score and depth of the last complete iteration."""
+        position after the moves; the score and depth of the last complete iteration.
+
+        Each position starts from an empty table ("ucinewgame"): on a position whose lines
+        the table holds from the search before, the engine may end its search without a
+        single "info" line, and the review would have no evaluation to judge by."""
+        self.newGame()
         position = "position startpos" if startFen == INITIAL_FEN else \
             "position fen " + startFen
         if moves:
@@ -212,6 +222,10 @@ class Engine:
                 continue
             if kind not in ("cp", "mate"):
                 continue
+            if kind == "cp" and abs(value) >= MATE_ZONE:
+                # A mate the engine gave in centipawns: mate at d plies scores 8100 - d.
+                value = (MATE_BASE - abs(value) + 1) // 2 * (1 if value > 0 else -1)
+                kind = "mate"
             score = ("cp", value) if kind == "cp" else \
                 ("mate", value) if value > 0 else ("mated", -value)
             if "depth" in words:
@@ -407,7 +421,6 @@ def terminalScore(board):
 def reviewGame(engine, game, start, moves, limit, book, progress):
     review = Review(game, start, moves)
     began = time.monotonic()
-    engine.newGame()
     startFen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
     played = [m.uci for m in review.moves]
     # Each position is searched once, from its mover's view: the score after a move is the

@@ -200,7 +200,8 @@ TEST(DrogunReview, ReviewsTheGoodGamesOfAFileWithBrokenOnes) {
     expectPieces(html, {"Not reviewed", "move 4. Kf5", "Game 1: First - Fine",
                         "Game 3: Third - Stalemate"});
     const std::string pgn = dir.readFile("annotated.pgn");
-    expectPieces(pgn, {"[White \"First\"]", "60. Qf7 $4", "{stalemate}"});
+    expectPieces(pgn, {"[White \"First\"]",
+                       "60. Qf7 $4 {stalemate (was +#1). Blunder: Qf8# was best.}"});
 }
 
 // Input that is no PGN, or no file at all: one clear line, never a traceback.
