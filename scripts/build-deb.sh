@@ -35,6 +35,9 @@ make -s -C "$root" install-files BUILD_DIR="$build" DESTDIR="$tree" PREFIX=/usr 
 strip --strip-unneeded --remove-section=.comment --remove-section=.note \
     "$tree/usr/libexec/drogun/drogun"
 gzip -9n "$tree/usr/share/man/man6/drogun.6"
+# drogun-review's manual is a section of drogun's: its page is a link to the compressed one.
+rm -f "$tree/usr/share/man/man6/drogun-review.6"
+ln -s drogun.6.gz "$tree/usr/share/man/man6/drogun-review.6.gz"
 
 # The version has no Debian revision: Drogun is packaged by its own developers (a native
 # package), whose changelog is changelog.gz.

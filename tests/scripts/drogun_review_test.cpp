@@ -293,3 +293,23 @@ TEST(DrogunReview, ShowsProgressOnATerminal) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     expectPieces(run.out, {"game 1 of 1, move 1 of 3", "s left", "1 of 1 games reviewed"});
 }
+
+// Installed as `make install` puts it (the Debian package's layout), the review finds the
+// engine and the book beside its own place, with no option naming them.
+TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
+    REQUIRE_PYTHON();
+    if (!haveCommand("make")) GTEST_SKIP() << "make is missing: nothing to install with";
+    EngineDirectory dir;
+    const ScriptRun install =
+        runIn(dir, "make -s -C " + quoted(SourceDir) + " install-files DESTDIR=" +
+                       quoted(dir.path() / "stage") + " PREFIX=/usr BINDIR=/usr/games BUILD_DIR=" +
+                       quoted(DROGUN_BINARY_DIR));
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const ScriptRun run =
+        runIn(dir, quoted(dir.path() / "stage/usr/games/drogun-review") + " " +
+                       quoted(Data / "review_queen.pgn") + " --depth 3 --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectPieces(movesOf(dir, run.out),
+                 {"1 1. e4 None book=1", "1 2... Qg5 blunder book=0"});
+    EXPECT_FALSE(fs::exists(dir.path() / "stage/usr/libexec/drogun/__pycache__"));
+}
