@@ -539,9 +539,10 @@ def annotatedPgn(review, engineName, setting):
         if move.book:
             tokens.extend(commentText("book").split())
         elif move.klass:
-            text = "%s (was %s). %s: %s was best." % (
+            text = "%s (was %s). %s%s" % (
                 afterText, scoreText(whiteView(move.before, move.white)),
-                move.klass.capitalize(), move.bestSan)
+                move.klass.capitalize(),
+                ": %s was best." % move.bestSan if move.bestSan else ".")
             tokens.extend(commentText(text).split())
             if move.line:
                 tokens.extend(("(" + move.line + ")").split())
@@ -682,8 +683,8 @@ def summaryTable(review):
 
 
 def moveTable(review):
-    rows = ['<table class="moves"><thead><tr><th>move</th><th>played</th><th>before</th>'
-            '<th>after</th><th>class</th><th>Drogun\'s choice and line</th><th>depth</th>'
+    rows = ['<table class="moves"><thead><tr><th>move</th><th>played</th><th>before '
+            '(mover)</th><th>after (mover)</th><th>class</th><th>Drogun\'s choice and line</th><th>depth</th>'
             '</tr></thead><tbody>']
     for move in review.moves:
         if move.book:
@@ -714,19 +715,12 @@ def htmlPage(reviews, errors, source, engineName, setting):
            '<head><meta charset="utf-8"/><title>Game review: %s</title>' % escape(source),
            '<style>%s</style></head>' % STYLE, '<body>',
            '<h1>Game review: %s</h1>' % escape(os.path.basename(source))]
-    out.append('<p class="small">%s searched every position (%s), each from the view of the '
-               'side to move. &#8220;Before&#8221; and &#8220;after&#8221; are the mover\'s '
-               'evaluation in pawns before and after the move (+#n: it mates in n, -#n: it is '
-               'mated in n). A move is judged by the drop of the mover\'s expected score, '
-               '50 + 50 &#183; (2 / (1 + e<sup>&#8722;0.00368208 &#183; cp</sup>) &#8722; 1) '
-               'percent (cp clamped to &#177;1000; a forced mate counts 100, being mated 0): '
-               'a drop of 5 points or more is an inaccuracy (?!), 10 a mistake (?), 15 a '
-               'blunder (??). A forced mate let go is a blunder, a mistake if 7 pawns or more '
-               'stay, an inaccuracy if 10 or more; a move into a forced mate is judged alike. '
-               'Book moves and only moves are not judged; the engine\'s own choice never is. '
-               'Accuracy: the mean over the judged moves of 103.1668 &#183; '
-               'e<sup>&#8722;0.04354 &#183; drop</sup> &#8722; 3.1669, clamped to 0&#8211;100 '
-               '(lichess\'s per-move formula).</p>' % (escape(engineName), escape(setting)))
+    out.append('<p class="small">%s searched every position (%s). &#8220;Before&#8221; and '
+               '&#8220;after&#8221; are the evaluations in pawns before and after each move '
+               'from the mover\'s view (+#n: the mover mates in n; -#n: it is mated in n). '
+               'Marks: ?! inaccuracy, ? mistake, ?? blunder; <a href="#judged">how the moves '
+               'are judged</a> is at the end of the page.</p>' % (
+                   escape(engineName), escape(setting)))
     if errors:
         out.append('<div class="errors"><p><b>Not reviewed</b></p><ul>%s</ul></div>' % "".join(
             "<li>%s</li>" % escape(text) for text in errors))
@@ -746,9 +740,26 @@ def htmlPage(reviews, errors, source, engineName, setting):
         out.append('<h2 id="game%d">Game %d: %s, %s</h2>' % (
             game.number, game.number, escape(game.title()), escape(game.result or "*")))
         out.append('<p class="small">%s</p>' % escape("; ".join(facts)))
+        out.append('<p class="small">White\'s expected score after each move (light: White\'s '
+                   'share, dark: Black\'s); dots: the marked moves.</p>')
         out.append(evalGraph(review))
         out.append(summaryTable(review))
         out.append(moveTable(review))
+    out.append('<h2 id="judged">How the moves are judged</h2><ul>'
+               '<li>The evaluation cp in centipawns from the mover\'s view becomes an expected '
+               'score, 50 + 50 &#183; (2 / (1 + e<sup>&#8722;0.00368208 &#183; cp</sup>) '
+               '&#8722; 1) percent, the curve lichess uses (cp clamped to &#177;1000; a forced '
+               'mate counts 100, being mated 0).</li>'
+               '<li>The drop of that expected score from before the move to after it: 5 points '
+               'or more is an inaccuracy (?!), 10 a mistake (?), 15 a blunder (??).</li>'
+               '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
+               'blunder; a mistake when 7 pawns or more remain for the better side, an '
+               'inaccuracy when 10 or more.</li>'
+               '<li>Not judged: moves of Drogun\'s opening book while the game follows it, the '
+               'only legal reply, and the move the engine would have played itself.</li>'
+               '<li>Accuracy of a side: the mean over its judged moves of 103.1668 &#183; '
+               'e<sup>&#8722;0.04354 &#183; drop</sup> &#8722; 3.1669, clamped to 0&#8211;100 '
+               '(lichess\'s per-move formula).</li></ul>')
     out.append("</body></html>")
     return "\n".join(out) + "\n"
 
