@@ -425,7 +425,7 @@ def reviewGame(engine, game, start, moves, limit, book, progress):
     played = [m.uci for m in review.moves]
     # Each position is searched once, from its mover's view: the score after a move is the
     # next position's, turned round.
-    scores, lines = [], []
+    scores = []
     positions = [m.board for m in review.moves] + [review.end]
     for index, board in enumerate(positions):
         progress(index, len(positions), time.monotonic() - began)
