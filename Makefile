@@ -107,12 +107,17 @@ install-files:
 		packaging/drogun.6 > "$(DESTDIR)$(MAN_DIR)/drogun.6"
 	chmod 644 "$(DESTDIR)$(MAN_DIR)/drogun.6"
 	install -m 644 packaging/drogun.eng "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
+	install -m 755 scripts/drogun-review "$(DESTDIR)$(BINDIR)/drogun-review"
+	install -m 644 scripts/drogun-review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
+	ln -sf drogun.6 "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
 
 # Takes away what install put there; the users' working directories stay.
 uninstall:
 	rm -f "$(DESTDIR)$(BINDIR)/drogun" "$(DESTDIR)$(ENGINE_DIR)/drogun" \
 		"$(DESTDIR)$(DATA_DIR)/Drogun.book" "$(DESTDIR)$(DATA_DIR)/ben.epd" \
 		"$(DESTDIR)$(MAN_DIR)/drogun.6" "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
+	rm -f "$(DESTDIR)$(BINDIR)/drogun-review" "$(DESTDIR)$(ENGINE_DIR)/drogun-review.py" \
+		"$(DESTDIR)$(ENGINE_DIR)/drogun_chess.py" "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
 	-rmdir "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" 2>/dev/null
 
 # The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with

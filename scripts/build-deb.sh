@@ -35,6 +35,9 @@ make -s -C "$root" install-files BUILD_DIR="$build" DESTDIR="$tree" PREFIX=/usr 
 strip --strip-unneeded --remove-section=.comment --remove-section=.note \
     "$tree/usr/libexec/drogun/drogun"
 gzip -9n "$tree/usr/share/man/man6/drogun.6"
+# drogun-review's manual is a section of drogun's: its page is a link to the compressed one.
+rm -f "$tree/usr/share/man/man6/drogun-review.6"
+ln -s drogun.6.gz "$tree/usr/share/man/man6/drogun-review.6.gz"
 
 # The version has no Debian revision: Drogun is packaged by its own developers (a native
 # package), whose changelog is changelog.gz.
@@ -55,6 +58,8 @@ printf 'Source: drogun\n\nPackage: drogun\nArchitecture: any\n' >"$stage/debian/
 depends=$(cd "$stage" && dpkg-shlibdeps -O debian/drogun/usr/libexec/drogun/drogun |
     sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "build-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# drogun-review, beside the launcher, is a Python 3 program.
+depends="$depends, python3"
 
 size=$(du -k -s --exclude=DEBIAN "$tree" | cut -f1)
 sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$maintainer|" \

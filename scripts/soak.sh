@@ -16,15 +16,11 @@ LONG_ENGINE=${LONG_ENGINE:-build-asan/drogun}
 [ -x "$ENGINE" ] || make build BUILD_DIR="$BUILD_DIR"
 [ -x "$LONG_ENGINE" ] || LONG_ENGINE=$ENGINE
 
-# The referee follows the engine's own rule for trimming its game stack.
-constant() { sed -n "s/.*constexpr .* $1 = \([0-9]*\).*/\1/p" "$2" | head -n 1; }
-search_plies=$(constant SearchPlyCount src/search/search_plies.h)
-search_room=$((search_plies + $(sed -n 's/.*SearchStackRoom = SearchPlyCount + \([0-9]*\);.*/\1/p' src/engine/game_history.h)))
-look_back=$(constant FarthestLookBack src/engine/game_history.h)
-
-exec python3 scripts/soak_referee.py "$(realpath "$ENGINE")" \
+# The referee follows the engine's own rule for trimming its game stack, with the sizes it
+# reads from the engine's headers under src/ by their names.
+exec python3 scripts/soak-referee.py "$(realpath "$ENGINE")" \
     --long-engine "$(realpath "$LONG_ENGINE")" \
     --book data/Drogun.book \
     --games "${GAMES:-200}" --clock "${CLOCK:-50}" --max-plies "${MAX_PLIES:-300}" \
     --long-plies "${LONG_PLIES:-1300}" --deadline "${DEADLINE:-0}" \
-    --search-room "$search_room" --look-back "$look_back"
+    --source src

@@ -6,6 +6,10 @@
 #   scripts/speed.sh [--against <git-ref>] [positions] [seconds] [rounds]
 #   DEPTHS="6 7" scripts/speed.sh ...   (fewer depths for a quick try)
 #   ENGINES="hoichess" scripts/speed.sh ...   (fewer engines beside Drogun)
+#   PERFT_PEERS="" PERFT_DEPTH=4 scripts/speed.sh ...   (perft of Drogun alone, shallower)
+#   BUILD_DIR=/path SPEED_BUILT=1 SPEED_OUT=/tmp/p.md SPEED_PNG=/tmp/p.png scripts/speed.sh ...
+#       (the binaries of another build folder as they are, the report written elsewhere: the
+#       quick run of the tests)
 #
 # --against builds <git-ref> in a temporary git worktree and measures it beside the working
 # tree in the same run, pinned to the same core, alternating between the two: the time to
@@ -27,10 +31,10 @@ fi
 POSITIONS="${1:-0}"
 SECONDS_EACH="${2:-10}"
 ROUNDS="${3:-3}"
-BUILD="$ROOT/build"
+BUILD="${BUILD_DIR:-$ROOT/build}"
 WORK="$(mktemp -d /tmp/drogun-speed.XXXXXX)"
-OUT="$ROOT/docs/performance.md"
-PNG="$ROOT/docs/time-to-depth.png"
+OUT="${SPEED_OUT:-$ROOT/docs/performance.md}"
+PNG="${SPEED_PNG:-$ROOT/docs/time-to-depth.png}"
 PIN=(taskset -c 0)
 OLD_TREE="$WORK/old-tree"
 OLD_BUILD=""
@@ -50,13 +54,18 @@ need() {
         apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
     fi
 }
-need /usr/games/fairymax:fairymax /usr/games/phalanx:phalanx /usr/games/hoichess:hoichess \
-     /usr/games/sjeng:sjeng /usr/games/stockfish:stockfish /usr/games/polyglot:polyglot \
-     /usr/bin/gnuplot:gnuplot-nox /usr/bin/taskset:util-linux /usr/bin/python3:python3
+PEERS="${ENGINES-fairymax phalanx hoichess sjeng stockfish}"
+PERFT_PEERS="${PERFT_PEERS-polyglot stockfish}"
+PERFT_DEPTH="${PERFT_DEPTH:-6}"
+tools=(/usr/bin/gnuplot:gnuplot-nox /usr/bin/taskset:util-linux /usr/bin/python3:python3)
+for engine in $PEERS $PERFT_PEERS; do tools+=("/usr/games/$engine:$engine"); done
+need "${tools[@]}"
 
-mkdir -p "$ROOT/docs"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j2 --target drogun drogun-bench drogun-perft >/dev/null
+mkdir -p "$(dirname "$OUT")" "$(dirname "$PNG")"
+if [ -z "${SPEED_BUILT:-}" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD" -j2 --target drogun drogun-bench drogun-perft >/dev/null
+fi
 NEW_NAME="$(git -C "$ROOT" rev-parse --short HEAD)"
 [ -z "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ] || NEW_NAME="$NEW_NAME+changes"
 OLD_NAME=""
@@ -141,8 +150,8 @@ stockfish_rate() {
     grep -o ' nps [0-9]*' "$WORK/out" | tail -1 | awk '{ print $2 }'
 }
 
-PEERS="${ENGINES:-fairymax phalanx hoichess sjeng stockfish}"
 peer() { case " $PEERS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
+perft_peer() { case " $PERFT_PEERS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 : > "$WORK/rates"  # round engine position nodes/s
 for round in $(seq 1 "$ROUNDS"); do
     # Drogun searches to depth 8 with drogun-bench; its own count and clock give the rate.
@@ -169,12 +178,15 @@ done
 START="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 : > "$WORK/perft"
 for round in $(seq 1 "$ROUNDS"); do
-    (cd "$BUILD" && "${PIN[@]}" ./drogun-perft "$START" 6 2>&1 >/dev/null) \
+    (cd "$BUILD" && "${PIN[@]}" ./drogun-perft "$START" "$PERFT_DEPTH" 2>&1 >/dev/null) \
         | awk -v r="$round" '{ print r, "drogun", $(NF-1) }' >> "$WORK/perft"
-    (cd "$WORK" && "${PIN[@]}" /usr/games/polyglot perft -max-depth 6 2>/dev/null) \
-        | awk -v r="$round" '$1 == "depth=" && $2 == 6 { t = $8; sub(/s$/, "", t); if (t > 0) printf "%s polyglot %.0f\n", r, $6 / t }' >> "$WORK/perft"
+    if perft_peer polyglot; then
+    (cd "$WORK" && "${PIN[@]}" /usr/games/polyglot perft -max-depth "$PERFT_DEPTH" 2>/dev/null) \
+        | awk -v r="$round" -v d="$PERFT_DEPTH" '$1 == "depth=" && $2 == d { t = $8; sub(/s$/, "", t); if (t > 0) printf "%s polyglot %.0f\n", r, $6 / t }' >> "$WORK/perft"
+    fi
+    perft_peer stockfish || continue
     t0=$(date +%s.%N)
-    sfnodes=$(printf 'uci\nposition startpos\ngo perft 6\nquit\n' | "${PIN[@]}" /usr/games/stockfish \
+    sfnodes=$(printf 'uci\nposition startpos\ngo perft %s\nquit\n' "$PERFT_DEPTH" | "${PIN[@]}" /usr/games/stockfish \
         | awk '/^Nodes searched/ { print $3 }')
     t1=$(date +%s.%N)
     echo "$round stockfish $(python3 -c "print(round($sfnodes / ($t1 - $t0)))")" >> "$WORK/perft"

@@ -103,6 +103,10 @@ TEST(DrogunReport, ReadsTheGamesRowsAndScoresOfARealLog) {
         "mark=mate found\n",
         // A set-up position keeps its move numbers.
         "  9. d4c6 Nxc6 search",
+        // Principal variations read as a person reads them: SAN with move numbers from the
+        // position searched, whoever is to move.
+        "  4. e5f6 exf6 search depth=7 score=321 white=+3.21 nodes=108211\n"
+        "    pv: 4. exf6 Qxf6 5. e4 Bc5 6. Nc3 O-O 7. Bc4\n",
         // What could not be matched is said.
         "note: No game of the PGN holds the moves of this game.",
         "note: PGN games without a game in the log: 2.",
@@ -161,6 +165,22 @@ TEST(DrogunReport, TakesTheClocksFromXboardsDebugLog) {
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("note:"), std::string::npos) << run.output;
+
+    // Replies of a fraction of a second on a clock of ten: the time used has an axis of its
+    // own, up to about the longest reply, not the clock's.
+    const fs::path page = dir.path() / "report.html";
+    ASSERT_EQ(runReport(dir, "-o " + quoted(page) + " --debug-log " +
+                                 quoted(dir.path() / "debug.log") + " " +
+                                 quoted(dir.path() / "Drogun.log"))
+                  .status,
+              0);
+    const std::string html = readText(page);
+    const std::size_t used = html.find("<title>Time used per move (seconds)</title>");
+    ASSERT_NE(used, std::string::npos) << html;
+    const std::string chart = html.substr(used, html.find("</svg>", used) - used);
+    EXPECT_NE(chart.find("class=\"ytick\">0.4</text>"), std::string::npos) << chart;
+    EXPECT_EQ(chart.find("class=\"ytick\">1</text>"), std::string::npos) << chart;
+    EXPECT_EQ(checkXml(dir, page).status, 0);
 }
 
 // Damaged or unexpected logs give a page with a note, never a traceback.
@@ -249,6 +269,81 @@ TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
     EXPECT_NE(run.output.find("1. a1a8 Ra8# search"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("mark=mate found"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Drogun black, 4 plies"), std::string::npos) << run.output;
+}
+
+// A session with takebacks as the engine logged it: "remove" that took two moves back, one
+// the engine refused for want of moves, "undo", then a search. The moves taken back stay in
+// the report, marked with the log line that took them back; what the log says is repeated,
+// never contradicted, and no line of it is unknown.
+TEST(DrogunReport, ShowsTakebacksAsTheLogTellsThem) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("Drogun.book", readText(SourceDir / "data/Drogun.book"));
+    const EngineRun engine = dir.run(
+        "xboard\nprotover 2\nnew\nforce\ne2e4\ne7e5\nremove\nremove\na2a3\nh7h6\nb2b3\nundo\n"
+        "h2h3\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\nquit\n");
+    ASSERT_EQ(engine.exitStatus, 0);
+    const fs::path log = dir.path() / "Drogun.log";
+    const ScriptRun run = runReport(dir, "--text " + quoted(log));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> expected = {
+        "Drogun black, 4 plies, 3 taken back",
+        "  1. e2e4 e4 received taken-back=line-10\n",
+        "  1... e7e5 e5 received taken-back=line-10\n",
+        "  1. a2a3 a3 received\n",
+        "  2. b2b3 b3 received taken-back=line-21\n",
+        "  2. h2h3 h3 received\n",
+        "  2... ",
+        "note: line 10: \"remove\" took back e2e4 e7e5.",
+        "note: line 13: \"remove\" took nothing back",
+        "note: line 21: \"undo\" took back b2b3.",
+    };
+    for (const std::string& piece : expected)
+        EXPECT_NE(run.output.find(piece), std::string::npos) << piece << "\n" << run.output;
+    EXPECT_EQ(run.output.find("took back 2 moves"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not known to this report"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" search depth="), std::string::npos) << run.output;
+
+    const fs::path page = dir.path() / "report.html";
+    const ScriptRun html = runReport(dir, "-o " + quoted(page) + " " + quoted(log));
+    ASSERT_EQ(html.status, 0) << html.output;
+    const std::string text = readText(page);
+    EXPECT_NE(text.find("<tr class=\"received taken\">"), std::string::npos);
+    EXPECT_NE(text.find("taken back (log line 21)"), std::string::npos);
+    const ScriptRun xml = checkXml(dir, page);
+    EXPECT_EQ(xml.status, 0) << xml.output;
+}
+
+// The engine's end marks of a line it could not follow ("NOE"), of a mate ("#") and of a
+// stalemate are not moves: the page shows none of them, and a line that cannot be read past
+// some word keeps that word and the rest as the engine wrote them.
+TEST(DrogunReport, PrincipalVariationsReadAsSan) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("Drogun.log",
+                  "::cmd:: new\n::cmd:: force\n::cmd:: e2e4\n1 2\n::cmd:: go\n"
+                  "-FEN:\trnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+                  "-E:N= 10\t2:\t20\te7e5 g1f3 NOE \n"
+                  "move e7e5\tscore: 20\n::cmd:: f1c4\n3 4\n"
+                  "-FEN:\trnbqkbnr/pppp1ppp/8/4p3/2B1P3/8/PPPP1PPP/RNBQK1NR b KQkq -\n"
+                  "-E:N= 10\t2:\t20\tb8c6 d1h5 g8f6 h5f7 # \n"
+                  "move b8c6\tscore: 20\n::cmd:: d1h5\n5 6\n"
+                  "-FEN:\tr1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -\n"
+                  "-E:N= 10\t2:\t20\tg8f6 h5f7 zz99 e8f7 \n"
+                  "move g8f6\tscore: 20\n");
+    const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("    pv: 1... e5 2. Nf3\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("    pv: 2... Nc6 3. Qh5 Nf6 4. Qxf7#\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("    pv: 3... Nf6 4. Qxf7# zz99 e8f7\n"), std::string::npos)
+        << run.output;
+    const fs::path page = dir.path() / "report.html";
+    ASSERT_EQ(runReport(dir, "-o " + quoted(page) + " " + quoted(dir.path() / "Drogun.log")).status,
+              0);
+    const std::string html = readText(page);
+    EXPECT_NE(html.find(">2... Nc6 3. Qh5 Nf6 4. Qxf7#</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("NOE<"), std::string::npos);
 }
 
 TEST(DrogunReport, RendersInChromium) {

@@ -11,19 +11,14 @@ log. The opponent's moves come from fixed lists (the first legal one), so the ga
 but reproducible up to the engine's timing.
 """
 
-import importlib.machinery
-import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-script = os.path.join(here, "..", "..", "..", "scripts", "drogun-report")
-loader = importlib.machinery.SourceFileLoader("drogun_report", script)
-spec = importlib.util.spec_from_loader("drogun_report", loader)
-report = importlib.util.module_from_spec(spec)
-loader.exec_module(report)
+sys.path.insert(0, os.path.join(here, "..", "..", "..", "scripts"))
+import drogun_chess as report  # noqa: E402
 
 engine, directory = sys.argv[1], sys.argv[2]
 os.makedirs(directory, exist_ok=True)

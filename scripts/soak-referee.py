@@ -4,13 +4,18 @@ referee checks every move against its own move generator (written here from the 
 shares no code with the engine). It reports illegal moves, crashes, hangs and how deep the
 engine's game stack went.
 
-Usage: soak_referee.py ENGINE [--games N] [--clock CS] [--max-plies N] [--long-plies N]
-                               [--book FILE] [--report FILE]
+Usage: soak-referee.py ENGINE --source SRC [--games N] [--clock CS] [--max-plies N]
+                              [--long-plies N] [--book FILE] [--search-room N] [--look-back N]
+
+The sizes of the engine's stack come from its source tree (--source, the folder src/): each
+is found by its name in whatever header defines it, so that a header moved to another folder,
+or a number given through another constant, still reads.
 """
 
 import argparse
 import os
 import queue
+import re
 import shutil
 import subprocess
 import sys
@@ -201,7 +206,34 @@ class Game:
 # SearchStackRoom free records remain after a game move, it keeps only the reversible stretch
 # (at most FarthestLookBack records) and drops the rest. The referee follows that rule to
 # report how deep the game part of the stack went; the search adds at most its own depth.
-PLY_STACK_COUNT = 1024
+PLY_STACK_COUNT = 1024     # the engine's PlyStackCount; main() reads it from the source
+
+
+def source_constants(folder, names):
+    """The values of the engine's integer constants `names`, from the definitions
+    "constexpr TYPE NAME = EXPRESSION;" in the headers under folder, where EXPRESSION is a
+    number, another such constant, or a sum or difference of them."""
+    definitions = {}
+    pattern = re.compile(r"constexpr\s+[\w:]+\s+(\w+)\s*=\s*([^;{}]+);")
+    for root, _, files in os.walk(folder):
+        for file in files:
+            if file.endswith(".h"):
+                with open(os.path.join(root, file), encoding="utf-8", errors="replace") as f:
+                    for match in pattern.finditer(f.read()):
+                        definitions.setdefault(match.group(1), match.group(2).strip())
+
+    def value(name, seen=()):
+        if name not in definitions:
+            raise ValueError("no definition of %s under %s" % (name, folder))
+        if name in seen:
+            raise ValueError("%s is defined through itself" % name)
+        total = 0
+        for sign, term in re.findall(r"([+-]?)\s*(\w+)", definitions[name]):
+            number = int(term) if term.isdigit() else value(term, seen + (name,))
+            total += -number if sign == "-" else number
+        return total
+
+    return {name: value(name) for name in names}
 
 
 class StackModel:
@@ -381,10 +413,25 @@ def main():
     parser.add_argument("--book")
     parser.add_argument("--deadline", type=float, default=0,
                         help="seconds after which no new game starts (0: none)")
-    parser.add_argument("--search-room", type=int, required=True)
-    parser.add_argument("--look-back", type=int, required=True)
+    parser.add_argument("--source", help="the engine's source folder (src), for its stack sizes")
+    parser.add_argument("--search-room", type=int, help="SearchStackRoom (default: --source)")
+    parser.add_argument("--look-back", type=int, help="FarthestLookBack (default: --source)")
     parser.add_argument("--timeout", type=int, default=60, help="seconds for one move")
     args = parser.parse_args()
+    global PLY_STACK_COUNT
+    if args.source:
+        try:
+            sizes = source_constants(args.source, ("PlyStackCount", "SearchStackRoom",
+                                                   "FarthestLookBack"))
+        except (ValueError, OSError) as error:
+            parser.error(str(error))
+        PLY_STACK_COUNT = sizes["PlyStackCount"]
+        args.search_room = args.search_room or sizes["SearchStackRoom"]
+        args.look_back = args.look_back or sizes["FarthestLookBack"]
+    if args.search_room is None or args.look_back is None:
+        parser.error("give --source, or --search-room and --look-back")
+    print("stack model: %d records, search room %d, look back %d" % (
+        PLY_STACK_COUNT, args.search_room, args.look_back), flush=True)
 
     began = time.monotonic()
     totals = {"games": 0, "plies": 0, "illegal": [], "crash": [], "hang": [], "ends": {},

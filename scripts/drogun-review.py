@@ -1,0 +1,928 @@
+"""Game review: where a game was won and lost, move by move, as Drogun sees it.
+
+    drogun-review GAME.pgn [-o review.html] [--pgn-out annotated.pgn]
+                  [--movetime MS | --depth N] [--json] [--engine PATH] [--book FILE]
+
+Drogun searches every position of every game in the PGN through its UCI door (`drogun --uci`,
+one engine process for the whole file, each position searched on its own). Each move gets the
+evaluation before and after it from the mover's view, the engine's best move with a short
+line, and a class by how much the mover's expected score dropped:
+
+    expected score (percent) = 50 + 50 * (2 / (1 + exp(-0.00368208 * cp)) - 1)
+
+with cp the evaluation in centipawns from the mover's view, the curve lichess uses; a forced
+mate counts 100, being mated 0. A drop of 5 points or more is an inaccuracy (?!), 10 a mistake
+(?), 15 a blunder (??). Mates are judged as mates: a forced mate let go is a blunder unless a
+winning position stays (700 cp or more: a mistake; 1000 or more: an inaccuracy), and a move
+into a forced mate against the mover is judged the same way from the position it spoiled.
+Book moves (the moves of Drogun's opening book, as long as the game follows it) and forced
+moves (the only legal reply) are not judged.
+
+A side's accuracy is the mean over its judged moves of
+    103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
+lichess's per-move accuracy, averaged plainly.
+
+Writes an HTML page (-o, default review.html) with an evaluation graph in SVG, the move list
+and a figure per side; --pgn-out writes the game with NAGs, the evaluations as comments and
+the better move as a variation; --json prints the same data on standard output (the page is
+then written only when -o is given). A game that cannot be read (an illegal or ambiguous
+move, a bad FEN tag, a move text cut short) is named on standard error with its move and
+skipped; the others are reviewed, and the exit status is 1.
+
+Python 3 standard library only.
+"""
+
+import argparse
+import json
+import math
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from xml.sax.saxutils import escape
+
+# The shared module lies beside this file; no bytecode is left in an installed tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from drogun_chess import (INITIAL_FEN, Board, PgnError, coordinateText,  # noqa: E402
+                          lineSan, moveLabel, readPgnFile, readPgnText, replayPgn)
+
+PROGRAM = "drogun-review"
+DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in about 1.5 min
+# The engine scores a side mated at d plies from the root as d - 8100.
+MATE_BASE = 8100
+MATE_ZONE = 7900
+LINE_PLIES = 6                   # moves of the engine's line shown beside a better move
+
+# Classes by drop in expected score, in percentage points: (least drop, name, NAG, mark).
+CLASSES = [(15.0, "blunder", 4, "??"), (10.0, "mistake", 2, "?"), (5.0, "inaccuracy", 6, "?!")]
+MARKS = {name: mark for _, name, _, mark in CLASSES}
+NAGS = {name: nag for _, name, nag, _ in CLASSES}
+# A forced mate let go, or a move into one: judged by the evaluation on the other side.
+MATE_LOST = [(1000, "inaccuracy"), (700, "mistake")]
+
+
+class Failure(Exception):
+    """A problem that ends the whole run, with its message."""
+
+
+# ------------------------------------------------------------------------------------------
+# Evaluations, from one side's view: ("cp", centipawns), ("mate", n) when the side mates in
+# n moves (0: it has given mate) and ("mated", n) when it is mated in n (0: it is mated now).
+
+def negate(score):
+    if score is None:
+        return None
+    kind, value = score
+    if kind == "cp":
+        return ("cp", -value)
+    return ("mated" if kind == "mate" else "mate", value)
+
+
+def mateSign(score):
+    """+1 when the score's side mates, -1 when it is mated, 0 when no mate."""
+    if score is None or score[0] == "cp":
+        return 0
+    return 1 if score[0] == "mate" else -1
+
+
+def expected(score):
+    """The expected score in percent of the side whose view the score is."""
+    sign = mateSign(score)
+    if sign:
+        return 100.0 if sign > 0 else 0.0
+    cp = max(-1000, min(1000, score[1]))
+    return 50 + 50 * (2 / (1 + math.exp(-0.00368208 * cp)) - 1)
+
+
+def scoreText(score):
+    if score is None:
+        return ""
+    kind, value = score
+    if kind == "cp":
+        return "%+.2f" % (value / 100.0)
+    if value == 0:
+        return "mate" if kind == "mate" else "mated"
+    return ("+#%d" if kind == "mate" else "-#%d") % value
+
+
+def whiteView(score, white):
+    return score if white else negate(score)
+
+
+def scoreJson(score):
+    """{"cp": n}, or {"mate": n} with n < 0 when the side is mated; mate given or suffered
+    on the board is {"mate": 0, "mated": true or false}."""
+    if score is None:
+        return None
+    kind, value = score
+    if kind == "cp":
+        return {"cp": value}
+    if value == 0:
+        return {"mate": 0, "mated": kind == "mated"}
+    return {"mate": value if kind == "mate" else -value}
+
+
+def accuracy(drop):
+    return max(0.0, min(100.0, 103.1668 * math.exp(-0.04354 * drop) - 3.1669))
+
+
+# ------------------------------------------------------------------------------------------
+# The engine.
+
+class Engine:
+    """Drogun through its UCI door, in a temporary working directory of its own, where it
+    writes its log: the user's files stay untouched."""
+
+    def __init__(self, path):
+        self.path = path
+        self.directory = tempfile.mkdtemp(prefix="drogun-review-")
+        self.name = "Drogun"
+        self.lines = queue.Queue()
+        try:
+            self.process = subprocess.Popen(
+                [path, "--uci"], cwd=self.directory, stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        except OSError as error:
+            shutil.rmtree(self.directory, ignore_errors=True)
+            raise Failure("cannot start the engine %s: %s" % (path, error.strerror))
+        threading.Thread(target=self._read, daemon=True).start()
+        self.send("uci")
+        for line in self.until("uciok", 30):
+            if line.startswith("id name "):
+                self.name = line[8:].strip()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def send(self, text):
+        try:
+            self.process.stdin.write(text + "\n")
+            self.process.stdin.flush()
+        except (BrokenPipeError, OSError):
+            raise Failure("the engine %s ended unexpectedly" % self.path)
+
+    def until(self, word, timeout):
+        """The lines up to the one that starts with word (included)."""
+        deadline = time.monotonic() + timeout
+        seen = []
+        while True:
+            left = deadline - time.monotonic()
+            try:
+                line = self.lines.get(timeout=max(left, 0.01))
+            except queue.Empty:
+                raise Failure("the engine %s gave no \"%s\" within %d s" % (
+                    self.path, word, timeout))
+            if line is None:
+                raise Failure("the engine %s ended unexpectedly (exit status %s)" % (
+                    self.path, self.process.wait()))
+            seen.append(line)
+            if line == word or line.startswith(word + " "):
+                return seen
+
+    def newGame(self):
+        self.send("ucinewgame")
+        self.send("isready")
+        self.until("readyok", 30)
+
+    def search(self, startFen, moves, limit):
+        """(score from the mover's view, depth, the line in coordinates, best move) of the
+        position after the moves; the score and depth of the last complete iteration.
+
+        Each position starts from an empty table ("ucinewgame"): on a position whose lines
+        the table holds from the search before, the engine may end its search without a
+        single "info" line, and the review would have no evaluation to judge by."""
+        self.newGame()
+        position = "position startpos" if startFen == INITIAL_FEN else \
+            "position fen " + startFen
+        if moves:
+            position += " moves " + " ".join(moves)
+        self.send(position)
+        if limit[0] == "depth":
+            self.send("go depth %d" % limit[1])
+            timeout = 600
+        else:
+            self.send("go movetime %d" % limit[1])
+            timeout = limit[1] / 1000.0 + 60
+        score, depth, line = None, None, []
+        for text in self.until("bestmove", timeout):
+            words = text.split()
+            if not words or words[0] != "info" or "score" not in words:
+                continue
+            at = words.index("score")
+            try:
+                kind, value = words[at + 1], int(words[at + 2])
+            except (IndexError, ValueError):
+                continue
+            if kind not in ("cp", "mate"):
+                continue
+            if kind == "cp" and abs(value) >= MATE_ZONE:
+                # A mate the engine gave in centipawns: mate at d plies scores 8100 - d.
+                value = (MATE_BASE - abs(value) + 1) // 2 * (1 if value > 0 else -1)
+                kind = "mate"
+            score = ("cp", value) if kind == "cp" else \
+                ("mate", value) if value > 0 else ("mated", -value)
+            if "depth" in words:
+                depth = int(words[words.index("depth") + 1])
+            line = words[words.index("pv") + 1:] if "pv" in words else []
+        best = text.split()[1] if len(text.split()) > 1 else "0000"
+        return score, depth, line, best
+
+    def close(self):
+        try:
+            self.send("quit")
+            self.process.wait(timeout=10)
+        except (Failure, subprocess.TimeoutExpired):
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+def findEngine(given):
+    """The engine: --engine, else the one installed beside this program (PREFIX/libexec/
+    drogun), else the build of the source tree this program lies in."""
+    here = os.path.dirname(os.path.realpath(__file__))
+    candidates = [given] if given else [
+        os.path.join(here, "drogun"), os.path.join(here, "..", "build", "drogun")]
+    for path in candidates:
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            return os.path.abspath(path)
+    if given:
+        raise Failure("no engine at %s" % given)
+    raise Failure("no engine found beside %s nor in the build folder; give --engine PATH "
+                  "(the drogun binary, e.g. build/drogun)" % here)
+
+
+# ------------------------------------------------------------------------------------------
+# Drogun's opening book: a line of text with the count of lines, then each line as a count
+# byte and that many moves of two bytes, low byte first: to-square in the low six bits,
+# from-square in the next six, squares counted from a8 (0) to h1 (63).
+
+def bookSquare(square):
+    """A book square (a8 = 0, h1 = 63) as the board here counts them (a1 = 0, h8 = 63)."""
+    return (square & 7) + 8 * (7 - (square >> 3))
+
+
+def readBook(path):
+    """The (position key, move) pairs of the book's lines, or None where it cannot be read."""
+    try:
+        with open(path, "rb") as stream:
+            data = stream.read()
+    except OSError:
+        return None
+    end = data.find(b"\n")
+    if end < 0:
+        return None
+    pairs = set()
+    start = Board()
+    at = end + 1
+    while at < len(data):
+        count = data[at]
+        at += 1
+        if at + 2 * count > len(data):
+            break
+        board = start
+        for i in range(count):
+            code = data[at + 2 * i] | (data[at + 2 * i + 1] << 8)
+            # The engine checked its book when it was made: the moves are played as they are.
+            move = (bookSquare((code >> 6) & 63), bookSquare(code & 63), "")
+            if board.squares[move[0]] == "." or not board.own(board.squares[move[0]],
+                                                                board.white):
+                break
+            pairs.add((board.key(), coordinateText(move)))
+            board = board.play(move)
+        at += 2 * count
+    return pairs
+
+
+def findBook(given):
+    here = os.path.dirname(os.path.realpath(__file__))
+    if given:
+        return given
+    for path in (os.path.join(here, "..", "..", "share", "drogun", "Drogun.book"),
+                 os.path.join(here, "..", "data", "Drogun.book")):
+        if os.path.isfile(path):
+            return path
+    return None
+
+
+# ------------------------------------------------------------------------------------------
+# The review of one game.
+
+class Move:
+    def __init__(self, index, board, move):
+        self.index = index
+        self.board = board              # the position before the move
+        self.move = move
+        self.white = board.white
+        self.label = moveLabel(board.fullmove, board.white)
+        self.san = board.san(move)
+        self.uci = coordinateText(move)
+        self.before = None              # mover's view
+        self.after = None               # mover's view
+        self.depth = None
+        self.best = None                # coordinates
+        self.bestSan = ""
+        self.line = ""                  # the engine's line from the position, SAN
+        self.book = False
+        self.forced = False
+        self.klass = None
+        self.drop = None
+        self.accuracy = None
+
+    def judged(self):
+        return not self.book and not self.forced and self.drop is not None
+
+
+def judge(move):
+    """The class of a move from its evaluations before and after, the mover's view."""
+    before, after = move.before, move.after
+    drop = max(0.0, expected(before) - expected(after))
+    if move.best == move.uci:
+        drop = 0.0              # the engine's own choice: a deeper look is no error of the mover
+    move.drop = drop
+    move.accuracy = accuracy(drop)
+    if move.best == move.uci:
+        return None
+    signBefore, signAfter = mateSign(before), mateSign(after)
+    if signBefore > 0 and signAfter <= 0:
+        # A forced mate let go: what is left decides how bad.
+        if signAfter == 0:
+            for least, name in MATE_LOST:
+                if after[1] >= least:
+                    return name
+        return "blunder"
+    if signAfter < 0 and signBefore >= 0:
+        # Into a forced mate: judged by how much there was to spoil.
+        if signBefore == 0:
+            for least, name in MATE_LOST:
+                if before[1] <= -least:
+                    return name
+        return "blunder"
+    if signBefore < 0 and signAfter < 0:
+        return None             # mated either way
+    for least, name, _, _ in CLASSES:
+        if drop >= least:
+            return name
+    return None
+
+
+class Review:
+    def __init__(self, game, start, moves):
+        self.game = game
+        self.start = start
+        self.moves = []
+        board = start
+        for index, move in enumerate(moves):
+            self.moves.append(Move(index, board, move))
+            board = board.play(move)
+        self.end = board
+        self.endScore = None            # the final position, the side to move's view
+        self.depths = []
+        self.seconds = 0.0
+
+    def endText(self, move):
+        """"checkmate" or "stalemate" after the last move where the game ends so on the
+        board, else ""."""
+        if move.index != len(self.moves) - 1 or self.end.legalMoves():
+            return ""
+        return "checkmate" if self.end.inCheck() else "stalemate"
+
+    def summary(self):
+        sides = {}
+        for white in (True, False):
+            own = [m for m in self.moves if m.white == white]
+            judged = [m for m in own if m.judged()]
+            counts = {name: sum(1 for m in own if m.klass == name) for _, name, _, _ in CLASSES}
+            sides["white" if white else "black"] = {
+                "player": self.game.tags.get("White" if white else "Black", "?"),
+                "moves": len(own), "judged": len(judged),
+                "book": sum(1 for m in own if m.book), "forced": sum(1 for m in own if m.forced),
+                "inaccuracy": counts["inaccuracy"], "mistake": counts["mistake"],
+                "blunder": counts["blunder"],
+                "accuracy": round(sum(m.accuracy for m in judged) / len(judged), 1)
+                if judged else None}
+        return sides
+
+
+def terminalScore(board):
+    """The score of a position with no legal move, the side to move's view, else None."""
+    if board.legalMoves():
+        return None
+    return ("mated", 0) if board.inCheck() else ("cp", 0)
+
+
+def reviewGame(engine, game, start, moves, limit, book, progress):
+    review = Review(game, start, moves)
+    began = time.monotonic()
+    startFen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
+    played = [m.uci for m in review.moves]
+    # Each position is searched once, from its mover's view: the score after a move is the
+    # next position's, turned round.
+    scores = []
+    positions = [m.board for m in review.moves] + [review.end]
+    for index, board in enumerate(positions):
+        progress(index, len(positions), time.monotonic() - began)
+        final = terminalScore(board)
+        if final is not None:
+            scores.append((final, None, [], None))
+            continue
+        score, depth, line, best = engine.search(startFen, played[:index], limit)
+        scores.append((score, depth, line, best))
+    review.seconds = time.monotonic() - began
+    # A search that printed no score (a move forced at the root may end before its first
+    # iteration) takes the score of the position after its move.
+    for index in range(len(scores) - 1, -1, -1):
+        if scores[index][0] is None:
+            following = scores[index + 1][0] if index + 1 < len(scores) else None
+            scores[index] = (negate(following) if following else ("cp", 0),) + scores[index][1:]
+    review.endScore = scores[-1][0]
+    inBook = book is not None
+    for index, move in enumerate(review.moves):
+        score, depth, line, best = scores[index]
+        move.before = score
+        move.after = negate(scores[index + 1][0])
+        move.depth = depth
+        if depth:
+            review.depths.append(depth)
+        legal = move.board.legalMoves()
+        move.best = best if best and best != "0000" else (line[0] if line else None)
+        bestMove = move.board.coordinate(move.best) if move.best else None
+        if bestMove is None and len(legal) == 1:
+            bestMove = legal[0]
+            move.best = coordinateText(bestMove)
+        if bestMove is not None:
+            move.bestSan = move.board.san(bestMove)
+            words = line if line and line[0] == move.best else [move.best]
+            move.line = lineSan(move.board, words[:LINE_PLIES])[0]
+        move.forced = len(legal) == 1
+        if inBook and (move.board.key(), move.uci) in book:
+            move.book = True
+        else:
+            inBook = False
+        move.klass = judge(move) if not move.book and not move.forced else None
+        if move.book or move.forced:
+            move.drop, move.accuracy = None, None
+    return review
+
+
+def levelBook(review):
+    """Without the book file: the first moves of a game from the initial position, while the
+    evaluation stays within a third of a pawn, count as the opening's known moves."""
+    if review.game.tags.get("FEN"):
+        return
+    for move in review.moves[:20]:
+        if move.klass is not None or any(
+                s is None or s[0] != "cp" or abs(s[1]) > 33 for s in (move.before, move.after)):
+            break
+        move.book = True
+        move.drop, move.accuracy = None, None
+
+
+# ------------------------------------------------------------------------------------------
+# The annotated PGN.
+
+SEVEN_TAGS = ("Event", "Site", "Date", "Round", "White", "Black", "Result")
+
+
+def pgnString(value):
+    return '"%s"' % value.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def commentText(text):
+    return "{" + text.replace("}", ")").replace("{", "(") + "}"
+
+
+def wrap(tokens, width=79):
+    lines, current = [], ""
+    for token in tokens:
+        if current and len(current) + 1 + len(token) > width:
+            lines.append(current)
+            current = token
+        else:
+            current = current + " " + token if current else token
+    if current:
+        lines.append(current)
+    return "\n".join(lines)
+
+
+def annotatedPgn(review, engineName, setting):
+    tags = dict(review.game.tags)
+    result = review.game.result or "*"
+    tags["Result"] = result
+    defaults = {"Event": "?", "Site": "?", "Date": "????.??.??", "Round": "?", "White": "?",
+                "Black": "?"}
+    out = []
+    for name in SEVEN_TAGS:
+        out.append("[%s %s]" % (name, pgnString(tags.get(name, defaults.get(name, "?")))))
+    for name in review.game.tagOrder:
+        if name not in SEVEN_TAGS and name != "Annotator":
+            out.append("[%s %s]" % (name, pgnString(tags[name])))
+    out.append("[Annotator %s]" % pgnString("%s, %s" % (engineName, setting)))
+    tokens = []
+    needNumber = True
+    for move in review.moves:
+        if move.white or needNumber:
+            tokens.append(move.label)
+        tokens.append(move.san)
+        needNumber = False
+        if move.klass:
+            tokens.append("$%d" % NAGS[move.klass])
+        afterText = review.endText(move) or scoreText(whiteView(move.after, move.white))
+        needNumber = True           # every move has a comment after it
+        if move.book:
+            tokens.extend(commentText("book").split())
+        elif move.klass:
+            text = "%s (was %s). %s%s" % (
+                afterText, scoreText(whiteView(move.before, move.white)),
+                move.klass.capitalize(),
+                ": %s was best." % move.bestSan if move.bestSan else ".")
+            tokens.extend(commentText(text).split())
+            if move.line:
+                tokens.extend(("(" + move.line + ")").split())
+        else:
+            text = afterText
+            if move.depth and not review.endText(move):
+                text += "/%d" % move.depth
+            if move.forced:
+                text += ", only move"
+            tokens.extend(commentText(text).split())
+    tokens.append(result)
+    return "\n".join(out) + "\n\n" + wrap(tokens) + "\n"
+
+
+# ------------------------------------------------------------------------------------------
+# JSON.
+
+def reviewJson(review):
+    game = review.game
+    return {
+        "game": game.number, "tags": game.tags, "result": game.result,
+        "start": review.start.fen(), "seconds": round(review.seconds, 1),
+        "depth": {"min": min(review.depths), "max": max(review.depths),
+                  "mean": round(sum(review.depths) / len(review.depths), 1)}
+        if review.depths else None,
+        "summary": review.summary(),
+        "moves": [{
+            "ply": m.index + 1, "number": m.label, "side": "white" if m.white else "black",
+            "san": m.san, "uci": m.uci, "fen": m.board.fen(),
+            "before": scoreJson(m.before), "after": scoreJson(m.after),
+            "before_white": scoreJson(whiteView(m.before, m.white)),
+            "after_white": scoreJson(whiteView(m.after, m.white)),
+            "expected_before": round(expected(m.before), 1) if m.before else None,
+            "expected_after": round(expected(m.after), 1) if m.after else None,
+            "drop": None if m.drop is None else round(m.drop, 1),
+            "accuracy": None if m.accuracy is None else round(m.accuracy, 1),
+            "class": m.klass, "book": m.book, "forced": m.forced, "depth": m.depth,
+            "best": {"uci": m.best, "san": m.bestSan, "line": m.line} if m.best else None,
+        } for m in review.moves]}
+
+
+# ------------------------------------------------------------------------------------------
+# The page.
+
+STYLE = """
+body { font-family: sans-serif; margin: 1.5em; color: #222; max-width: 1100px; }
+h1 { font-size: 1.5em; } h2 { font-size: 1.25em; margin-top: 2em; border-bottom: 1px solid #999; }
+p.small { font-size: 0.85em; color: #555; }
+.errors { background: #fde8e8; border-left: 4px solid #c03030; padding: 0.4em 1em; }
+table { border-collapse: collapse; font-size: 0.9em; margin: 0.8em 0; }
+th, td { border: 1px solid #ccc; padding: 2px 8px; }
+th { background: #eee; }
+td.num { text-align: right; font-variant-numeric: tabular-nums; }
+td.line { font-size: 0.9em; color: #444; }
+tr.book td { background: #eef6ee; color: #555; }
+.inaccuracy { color: #b08000; font-weight: bold; }
+.mistake { color: #d06000; font-weight: bold; }
+.blunder { color: #c01010; font-weight: bold; }
+svg.graph { background: #fcfcfc; border: 1px solid #ddd; }
+svg .white { fill: #f4f4f4; } svg .black { fill: #555; }
+svg .curve { fill: none; stroke: #1f5fbf; stroke-width: 1.8; }
+svg .mid { stroke: #999; stroke-dasharray: 4 3; }
+svg .grid { stroke: #e0e0e0; }
+svg .tick { font-size: 10px; fill: #444; }
+svg .dot-inaccuracy { fill: #e0b000; } svg .dot-mistake { fill: #f07000; }
+svg .dot-blunder { fill: #d01010; }
+"""
+
+GRAPH_W, GRAPH_H = 860, 240
+G_LEFT, G_RIGHT, G_TOP, G_BOTTOM = 44, 12, 14, 28
+
+
+def evalGraph(review):
+    """White's expected score after each move, 0 to 100 percent, the marked moves as dots."""
+    count = max(len(review.moves), 1)
+    span = GRAPH_W - G_LEFT - G_RIGHT
+    height = GRAPH_H - G_TOP - G_BOTTOM
+
+    def x(ply):
+        return G_LEFT + span * ply / count
+
+    def y(percent):
+        return G_TOP + height * (100 - percent) / 100.0
+
+    first = review.moves[0].before if review.moves else None
+    startWhite = review.start.white
+    points = [(0, expected(whiteView(first, startWhite)) if first else 50.0)]
+    for move in review.moves:
+        points.append((move.index + 1, expected(whiteView(move.after, move.white))))
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="graph" width="%d" height="%d" '
+             'viewBox="0 0 %d %d" role="img">' % (GRAPH_W, GRAPH_H, GRAPH_W, GRAPH_H),
+             "<title>White's expected score after each move</title>",
+             '<rect x="%d" y="%d" width="%d" height="%d" class="black"/>' % (
+                 G_LEFT, G_TOP, span, height)]
+    area = ["%.1f,%.1f" % (x(0), y(0))] + ["%.1f,%.1f" % (x(p), y(v)) for p, v in points] + \
+        ["%.1f,%.1f" % (x(points[-1][0]), y(0))]
+    parts.append('<polygon class="white" points="%s"/>' % " ".join(area))
+    for percent in (25, 50, 75):
+        parts.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" class="%s"/>' % (
+            G_LEFT, y(percent), GRAPH_W - G_RIGHT, y(percent),
+            "mid" if percent == 50 else "grid"))
+    for percent in (0, 25, 50, 75, 100):
+        parts.append('<text x="%d" y="%.1f" class="tick" text-anchor="end">%d%%</text>' % (
+            G_LEFT - 4, y(percent) + 3, percent))
+    parts.append('<polyline class="curve" points="%s"/>' % " ".join(
+        "%.1f,%.1f" % (x(p), y(v)) for p, v in points))
+    step = max(1, int(math.ceil(len(review.moves) / 2 / 15.0)))
+    for move in review.moves:
+        if move.white and (move.board.fullmove - 1) % step == 0:
+            parts.append('<text x="%.1f" y="%d" class="tick" text-anchor="middle">%d</text>' % (
+                x(move.index + 1), GRAPH_H - 10, move.board.fullmove))
+    for move in review.moves:
+        if move.klass:
+            value = expected(whiteView(move.after, move.white))
+            parts.append('<circle cx="%.1f" cy="%.1f" r="4.5" class="dot-%s"><title>%s %s%s '
+                         '(%s): %s was best</title></circle>' % (
+                             x(move.index + 1), y(value), move.klass, escape(move.label),
+                             escape(move.san), MARKS[move.klass], move.klass,
+                             escape(move.bestSan)))
+    parts.append("</svg>")
+    return "\n".join(parts)
+
+
+def summaryTable(review):
+    sides = review.summary()
+    rows = ['<table><thead><tr><th>side</th><th>player</th><th>inaccuracies ?!</th>'
+            '<th>mistakes ?</th><th>blunders ??</th><th>book</th><th>forced</th>'
+            '<th>judged</th><th>accuracy</th></tr></thead><tbody>']
+    for side in ("white", "black"):
+        s = sides[side]
+        rows.append("<tr><td>%s</td><td>%s</td>%s<td class=\"num\">%s</td></tr>" % (
+            side.capitalize(), escape(s["player"]), "".join(
+                '<td class="num">%d</td>' % s[key] for key in
+                ("inaccuracy", "mistake", "blunder", "book", "forced", "judged")),
+            "" if s["accuracy"] is None else "%.1f%%" % s["accuracy"]))
+    rows.append("</tbody></table>")
+    return "\n".join(rows)
+
+
+def moveTable(review):
+    rows = ['<table class="moves"><thead><tr><th>move</th><th>played</th><th>before '
+            '(mover)</th><th>after (mover)</th><th>class</th><th>Drogun\'s choice and line</th><th>depth</th>'
+            '</tr></thead><tbody>']
+    for move in review.moves:
+        if move.book:
+            kind = "book"
+        elif move.forced:
+            kind = "only move"
+        else:
+            kind = move.klass or ""
+        cls = ' class="book"' if move.book else ""
+        mark = MARKS.get(move.klass, "")
+        played = '<span class="%s">%s%s</span>' % (move.klass, escape(move.san), mark) \
+            if move.klass else escape(move.san)
+        better = escape(move.line) if move.best and move.best != move.uci else \
+            ("played" if move.best == move.uci else "")
+        rows.append('<tr%s><td class="num">%s</td><td>%s</td><td class="num">%s</td>'
+                    '<td class="num">%s</td><td class="%s">%s</td><td class="line">%s</td>'
+                    '<td class="num">%s</td></tr>' % (
+                        cls, escape(move.label), played, escape(scoreText(move.before)),
+                        escape(review.endText(move) or scoreText(move.after)),
+                        move.klass or "", escape(kind), better,
+                        "" if move.depth is None else move.depth))
+    rows.append("</tbody></table>")
+    return "\n".join(rows)
+
+
+def htmlPage(reviews, errors, source, engineName, setting):
+    out = ['<!DOCTYPE html>', '<html xmlns="http://www.w3.org/1999/xhtml" lang="en">',
+           '<head><meta charset="utf-8"/><title>Game review: %s</title>' % escape(source),
+           '<style>%s</style></head>' % STYLE, '<body>',
+           '<h1>Game review: %s</h1>' % escape(os.path.basename(source))]
+    out.append('<p class="small">%s searched every position (%s). &#8220;Before&#8221; and '
+               '&#8220;after&#8221; are the evaluations in pawns before and after each move '
+               'from the mover\'s view (+#n: the mover mates in n; -#n: it is mated in n). '
+               'Marks: ?! inaccuracy, ? mistake, ?? blunder; <a href="#judged">how the moves '
+               'are judged</a> is at the end of the page.</p>' % (
+                   escape(engineName), escape(setting)))
+    if errors:
+        out.append('<div class="errors"><p><b>Not reviewed</b></p><ul>%s</ul></div>' % "".join(
+            "<li>%s</li>" % escape(text) for text in errors))
+    if len(reviews) > 1:
+        out.append("<p>Games: %s</p>" % ", ".join(
+            '<a href="#game%d">%d. %s</a>' % (r.game.number, r.game.number,
+                                             escape(r.game.title())) for r in reviews))
+    for review in reviews:
+        game = review.game
+        facts = [game.tags.get(name) for name in ("Event", "Date") if game.tags.get(name)
+                 and "?" not in game.tags.get(name)]
+        if game.tags.get("FEN"):
+            facts.append("from the position %s" % game.tags["FEN"])
+        if review.depths:
+            facts.append("depth %d to %d" % (min(review.depths), max(review.depths)))
+        facts.append("%.0f s of search" % review.seconds)
+        out.append('<h2 id="game%d">Game %d: %s, %s</h2>' % (
+            game.number, game.number, escape(game.title()), escape(game.result or "*")))
+        out.append('<p class="small">%s</p>' % escape("; ".join(facts)))
+        out.append('<p class="small">White\'s expected score after each move (light: White\'s '
+                   'share, dark: Black\'s); dots: the marked moves.</p>')
+        out.append(evalGraph(review))
+        out.append(summaryTable(review))
+        out.append(moveTable(review))
+    out.append('<h2 id="judged">How the moves are judged</h2><ul>'
+               '<li>The evaluation cp in centipawns from the mover\'s view becomes an expected '
+               'score, 50 + 50 &#183; (2 / (1 + e<sup>&#8722;0.00368208 &#183; cp</sup>) '
+               '&#8722; 1) percent, the curve lichess uses (cp clamped to &#177;1000; a forced '
+               'mate counts 100, being mated 0).</li>'
+               '<li>The drop of that expected score from before the move to after it: 5 points '
+               'or more is an inaccuracy (?!), 10 a mistake (?), 15 a blunder (??).</li>'
+               '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
+               'blunder; a mistake when 7 pawns or more remain for the better side, an '
+               'inaccuracy when 10 or more.</li>'
+               '<li>Not judged: moves of Drogun\'s opening book while the game follows it, the '
+               'only legal reply, and the move the engine would have played itself.</li>'
+               '<li>Accuracy of a side: the mean over its judged moves of 103.1668 &#183; '
+               'e<sup>&#8722;0.04354 &#183; drop</sup> &#8722; 3.1669, clamped to 0&#8211;100 '
+               '(lichess\'s per-move formula).</li></ul>')
+    out.append("</body></html>")
+    return "\n".join(out) + "\n"
+
+
+# ------------------------------------------------------------------------------------------
+
+class Progress:
+    """One line on standard error, rewritten as the review goes, only on a terminal."""
+
+    def __init__(self, games):
+        self.games = games
+        self.on = sys.stderr.isatty()
+        self.width = 0
+
+    def show(self, game, index, total, elapsed):
+        if not self.on:
+            return
+        text = "%s: game %d of %d, move %d of %d" % (PROGRAM, game, self.games,
+                                                     index // 2 + 1, (total + 1) // 2)
+        if index:
+            text += ", about %d s left" % (elapsed / index * (total - index))
+        sys.stderr.write("\r" + text.ljust(self.width))
+        sys.stderr.flush()
+        self.width = len(text)
+
+    def done(self):
+        if self.on and self.width:
+            sys.stderr.write("\r" + " " * self.width + "\r")
+            sys.stderr.flush()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(
+        prog=PROGRAM, description="Review the games of a PGN file with Drogun: the "
+        "evaluation of every move, the inaccuracies, mistakes and blunders with the better "
+        "move, an accuracy per side.")
+    parser.add_argument("pgn", help="the games, e.g. saved by xboard's File > Save Game")
+    parser.add_argument("-o", "--output", help="the HTML page to write (default review.html; "
+                        "with --json only when given)")
+    parser.add_argument("--pgn-out", help="write the games annotated as PGN to this file")
+    limit = parser.add_mutually_exclusive_group()
+    limit.add_argument("--movetime", type=int, metavar="MS",
+                       help="milliseconds of search per position (default %d)" %
+                       DEFAULT_MOVETIME)
+    limit.add_argument("--depth", type=int, metavar="N", help="search each position to depth N")
+    parser.add_argument("--json", action="store_true", help="print the review as JSON")
+    parser.add_argument("--engine", help="the drogun binary (default: the installed one)")
+    parser.add_argument("--book", help="Drogun's book file (default: the installed one)")
+    args = parser.parse_args(argv)
+    if args.depth is not None and not 1 <= args.depth <= 60:
+        parser.error("--depth must be from 1 to 60")
+    if args.movetime is not None and args.movetime < 1:
+        parser.error("--movetime must be at least 1")
+    limit = ("depth", args.depth) if args.depth else ("movetime",
+                                                      args.movetime or DEFAULT_MOVETIME)
+    setting = "depth %d" % limit[1] if limit[0] == "depth" else "%d ms a position" % limit[1]
+
+    try:
+        text = readPgnFile(args.pgn)
+    except OSError as error:
+        print("%s: cannot read %s: %s" % (PROGRAM, args.pgn, error.strerror), file=sys.stderr)
+        return 2
+    games = readPgnText(text)
+    errors = []
+    ready = []
+    for game in games:
+        name = "game %d (%s)" % (game.number, game.title())
+        try:
+            start, moves = replayPgn(game)
+        except PgnError as error:
+            errors.append("%s: %s; not reviewed." % (name, error))
+            continue
+        if game.problem:
+            last = ""
+            if moves:
+                board = start
+                for move in moves[:-1]:
+                    board = board.play(move)
+                last = " after move %s %s" % (moveLabel(board.fullmove, board.white),
+                                              board.san(moves[-1]))
+            errors.append("%s: %s%s; not reviewed." % (name, game.problem, last))
+            continue
+        ready.append((game, start, moves))
+    if not games or (not ready and not any(g.tags for g in games)):
+        print("%s: %s: no PGN game in it (a PGN file holds tags such as [White \"...\"] and "
+              "moves such as 1. e4 e5)" % (PROGRAM, args.pgn), file=sys.stderr)
+        return 1
+    for error in errors:
+        print("%s: %s" % (PROGRAM, error), file=sys.stderr)
+
+    book = None
+    reviews = []
+    engineName = "Drogun"
+    if ready:
+        bookPath = findBook(args.book)
+        book = readBook(bookPath) if bookPath else None
+        if args.book and book is None:
+            print("%s: cannot read the book %s; book moves are the level first moves "
+                  "instead" % (PROGRAM, args.book), file=sys.stderr)
+        engine = Engine(findEngine(args.engine))
+        engineName = engine.name
+        progress = Progress(len(ready))
+        try:
+            for count, (game, start, moves) in enumerate(ready, 1):
+                try:
+                    review = reviewGame(engine, game, start, moves, limit, book,
+                                        lambda i, n, t: progress.show(count, i, n, t))
+                except Failure as error:
+                    progress.done()
+                    errors.append("game %d (%s): %s; not reviewed." % (
+                        game.number, game.title(), error))
+                    print("%s: %s" % (PROGRAM, errors[-1]), file=sys.stderr)
+                    engine.close()
+                    engine = Engine(findEngine(args.engine))
+                    continue
+                if book is None:
+                    levelBook(review)
+                reviews.append(review)
+        finally:
+            progress.done()
+            engine.close()
+
+    if args.pgn_out:
+        try:
+            with open(args.pgn_out, "w", encoding="utf-8") as out:
+                out.write("\n".join(annotatedPgn(r, engineName, setting) for r in reviews))
+        except OSError as error:
+            print("%s: cannot write %s: %s" % (PROGRAM, args.pgn_out, error.strerror),
+                  file=sys.stderr)
+            return 2
+    if args.json:
+        data = {"source": args.pgn, "engine": engineName, "setting": setting,
+                "games": [reviewJson(r) for r in reviews],
+                "skipped": errors}
+        json.dump(data, sys.stdout, indent=1)
+        sys.stdout.write("\n")
+    if args.output or not args.json:
+        output = args.output or "review.html"
+        try:
+            with open(output, "w", encoding="utf-8") as out:
+                out.write(htmlPage(reviews, errors, args.pgn, engineName, setting))
+        except OSError as error:
+            print("%s: cannot write %s: %s" % (PROGRAM, output, error.strerror), file=sys.stderr)
+            return 2
+        if sys.stderr.isatty():
+            print("%s: %s: %d of %d games reviewed" % (PROGRAM, output, len(reviews),
+                                                         len(games)), file=sys.stderr)
+    return 1 if errors else 0
+
+
+def run():
+    try:
+        return main(sys.argv[1:])
+    except Failure as error:
+        print("%s: %s" % (PROGRAM, error), file=sys.stderr)
+        return 1
+    except KeyboardInterrupt:
+        print("\n%s: stopped" % PROGRAM, file=sys.stderr)
+        return 130
+    except BrokenPipeError:
+        sys.stdout = None
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(run())

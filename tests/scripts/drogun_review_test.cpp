@@ -1,0 +1,315 @@
+// The game review (scripts/drogun-review) with the engine as built: the classes of the moves
+// of small games (a queen left hanging, a mate missed and a mate walked into, a forced reply,
+// book moves, a stalemate), a file of several games some of which cannot be read, input that
+// is no PGN at all, and the outputs: JSON, an annotated PGN that pgn-extract reads back
+// without a word of complaint, and a page whose SVG parses as XML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "support/engine_process.h"
+#include "support/programs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path Script = SourceDir / "scripts/drogun-review";
+const fs::path Data = SourceDir / "tests/scripts/data";
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+bool haveCommand(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct ScriptRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a command line in dir, standard output and error kept apart.
+ScriptRun runIn(const EngineDirectory& dir, const std::string& command) {
+    const fs::path out = dir.path() / "run.out";
+    const fs::path err = dir.path() / "run.err";
+    const std::string line = "cd " + quoted(dir.path()) + " && (" + command + ") > " +
+                             quoted(out) + " 2> " + quoted(err) + " < /dev/null";
+    ScriptRun run;
+    const int status = std::system(line.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(out);
+    run.err = readText(err);
+    return run;
+}
+
+// The review of a PGN at a shallow depth (the sanitizer builds run this too), with the
+// arguments given, by the engine of this build.
+ScriptRun review(const EngineDirectory& dir, const fs::path& pgn, const std::string& arguments) {
+    return runIn(dir, "python3 " + quoted(Script) + " " + quoted(pgn) + " --depth 4 --engine " +
+                          quoted(DROGUN_BINARY) + " " + arguments);
+}
+
+// One line per move of the review's JSON read from standard input:
+// "game number san class book=0|1 forced=0|1 best=SAN after=EVAL", and one line per
+// skipped game.
+const char* const MovesScript =
+    "import json, sys\n"
+    "data = json.load(sys.stdin)\n"
+    "def text(s):\n"
+    "    if s is None: return '-'\n"
+    "    if 'cp' in s: return 'cp%d' % s['cp']\n"
+    "    if s['mate'] == 0: return 'mated' if s['mated'] else 'mate'\n"
+    "    return 'mate%d' % s['mate']\n"
+    "for g in data['games']:\n"
+    "    print('game %d start %s' % (g['game'], g['start']))\n"
+    "    for m in g['moves']:\n"
+    "        print('%d %s %s %s book=%d forced=%d best=%s after=%s' % (g['game'], m['number'],\n"
+    "              m['san'], m['class'], m['book'], m['forced'],\n"
+    "              m['best']['san'] if m['best'] else '-', text(m['after'])))\n"
+    "    for side in ('white', 'black'):\n"
+    "        s = g['summary'][side]\n"
+    "        print('%d %s blunders=%d mistakes=%d inaccuracies=%d accuracy=%s' % (g['game'],\n"
+    "              side, s['blunder'], s['mistake'], s['inaccuracy'], s['accuracy']))\n"
+    "for text in data['skipped']:\n"
+    "    print('skipped ' + text)\n";
+
+std::string movesOf(const EngineDirectory& dir, const std::string& json) {
+    dir.writeFile("moves.py", MovesScript);
+    dir.writeFile("review.json", json);
+    return runIn(dir, "python3 moves.py < review.json").out;
+}
+
+void expectPieces(const std::string& text, const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces)
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+// pgn-extract reads the file and writes its games again; what it says goes to its log, which
+// must stay empty. Returns the games it wrote, or a skip reason as the first line.
+std::string pgnExtract(const EngineDirectory& dir, const fs::path& pgn) {
+    const ScriptRun run = runIn(dir, "PATH=\"$PATH:/usr/games\" pgn-extract -s -l extract.log " +
+                                         quoted(pgn) + " -o extracted.pgn");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.readFile("extract.log"), "") << readText(pgn);
+    return dir.readFile("extracted.pgn");
+}
+
+#define REQUIRE_PYTHON()                                                                   \
+    do {                                                                                   \
+        if (!haveCommand("python3"))                                                       \
+            GTEST_SKIP() << "python3 is missing: the review cannot run";                   \
+    } while (false)
+
+}  // namespace
+
+// 2... Qg5 leaves the queen to the knight: a blunder, with a better move and its line; the
+// first moves are Drogun's book and are not judged; the knight taking the queen is the
+// engine's own choice and is not marked.
+TEST(DrogunReview, MarksAHangingQueenAsABlunderWithTheBetterMove) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run =
+        review(dir, Data / "review_queen.pgn", "--json --pgn-out annotated.pgn -o review.html");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "quiet when standard error is no terminal";
+    const std::string moves = movesOf(dir, run.out);
+    expectPieces(moves, {"1 1. e4 None book=1", "1 1... e5 None book=1", "1 2. Nf3 None book=1",
+                         "1 2... Qg5 blunder book=0 forced=0", "1 3. Nxg5 None book=0",
+                         "1 black blunders=1 mistakes=0", "1 white blunders=0 mistakes=0 "
+                         "inaccuracies=0 accuracy=100.0"});
+    EXPECT_EQ(moves.find("2... Qg5 blunder book=0 forced=0 best=Qg5"), std::string::npos);
+
+    const std::string pgn = dir.readFile("annotated.pgn");
+    expectPieces(pgn, {"[Event \"Review test\"]", "[Annotator \"Drogun", "2... Qg5 $4 {",
+                       "Blunder: ", " was best.} (2... ", ") 3. Nxg5 {", "} 1-0\n"});
+    const std::string html = dir.readFile("review.html");
+    expectPieces(html, {"Qg5??", "blunder", "0.00368208", "103.1668"});
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+// A game from a FEN tag with Black to move: the move numbers go on from the tag; 30... h6
+// lets a mate in one go while a rook up (a blunder, Ra1# the better move); 32. Kh2 is the
+// only legal reply and is not judged.
+TEST(DrogunReview, ReviewsAGameFromAFenTagWithAForcedReplyAndAMissedMate) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run = review(dir, Data / "review_fen.pgn", "--json --pgn-out annotated.pgn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string moves = movesOf(dir, run.out);
+    expectPieces(moves, {"game 1 start r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 30",
+                         "1 30... h6 blunder book=0 forced=0 best=Ra1#",
+                         "1 32. Kh2 None book=0 forced=1"});
+    EXPECT_EQ(moves.find("book=1"), std::string::npos) << "no book from a set-up position";
+    const std::string pgn = dir.readFile("annotated.pgn");
+    expectPieces(pgn, {"[SetUp \"1\"]", "[FEN \"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 30\"]",
+                       "30... h6 $4", "(30... Ra1#)", "32. Kh2 {", "only move}"});
+    // No page without -o when --json is given.
+    EXPECT_FALSE(fs::exists(dir.path() / "review.html"));
+}
+
+// Mates judged as mates: 7. Be2 walks into a mate in one from a position that was lost but
+// not mated (a mistake or a blunder by how lost it was: the evaluation before is the
+// engine's at this depth), the game ends on the board with 7... Nf3#, whose position is not
+// searched, and the mate shows as a mate, not a number.
+TEST(DrogunReview, JudgesMatesAsMates) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run = review(dir, Data / "review_mate.pgn", "--json --pgn-out annotated.pgn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string moves = movesOf(dir, run.out);
+    expectPieces(moves, {"book=0 forced=0 best=Qe2 after=mate-1",
+                         "1 7... Nf3# None book=0 forced=0 best=Nf3# after=mate\n"});
+    EXPECT_TRUE(moves.find("1 7. Be2 blunder ") != std::string::npos ||
+                moves.find("1 7. Be2 mistake ") != std::string::npos)
+        << moves;
+    const std::string pgn = dir.readFile("annotated.pgn");
+    expectPieces(pgn, {"{-#1 (was ", "7... Nf3# {checkmate} 0-1"});
+}
+
+// Six games, four of which cannot be read: an illegal move, an ambiguous one, a FEN tag that
+// is no position, a game cut off at the end of the file. Each is named with its move on
+// standard error and on the page, the two good games (one ending in stalemate) are reviewed,
+// and the exit status is 1.
+TEST(DrogunReview, ReviewsTheGoodGamesOfAFileWithBrokenOnes) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run = review(dir, Data / "review_several.pgn",
+                                 "--json -o review.html --pgn-out annotated.pgn");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find("Traceback"), std::string::npos) << run.err;
+    const std::vector<std::string> skipped = {
+        "game 2 (Second - Illegal): move 4. Kf5 (line 13) is not a legal move",
+        "game 4 (Fourth - Ambiguous): move 3. Nd2 (line 29) is ambiguous",
+        "game 5 (Fifth - Bad FEN): its FEN tag \"8/8/8/8/8/8/8/8 w - - 0 1\" is no legal position",
+        "game 6 (Sixth - Cut short): its move text stops without a result",
+        "after move 3... cxd4"};
+    expectPieces(run.err, skipped);
+    const std::string moves = movesOf(dir, run.out);
+    expectPieces(moves, {"game 1 start", "game 3 start 7k/8/6K1/8/8/8/8/5Q2 w - - 0 60",
+                         // A win given away for a stalemate: a forced mate let go.
+                         "3 60. Qf7 blunder book=0 forced=0"});
+    EXPECT_EQ(moves.find("\n2 1. e4"), std::string::npos) << moves;
+    const std::string html = dir.readFile("review.html");
+    expectPieces(html, {"Not reviewed", "move 4. Kf5", "Game 1: First - Fine",
+                        "Game 3: Third - Stalemate"});
+    const std::string pgn = dir.readFile("annotated.pgn");
+    expectPieces(pgn, {"[White \"First\"]",
+                       "60. Qf7 $4 {stalemate (was +#1). Blunder: Qf8# was best.}"});
+}
+
+// Input that is no PGN, or no file at all: one clear line, never a traceback.
+TEST(DrogunReview, RefusesInputThatIsNoPgn) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("notes.txt", "Remember to buy milk.\nAnd bread.\n");
+    struct Case {
+        fs::path file;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / "notes.txt", 1, "no PGN game in it"},
+        {SourceDir / "data/Drogun.book", 1, "no PGN game in it"},
+        {dir.path() / "missing.pgn", 2, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ScriptRun run = review(dir, c.file, "-o review.html");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Traceback"), std::string::npos) << run.err;
+    }
+    // Options that contradict each other are refused by the parser.
+    const ScriptRun both = review(dir, Data / "review_queen.pgn", "--movetime 100");
+    EXPECT_EQ(both.status, 2) << both.err;
+}
+
+// The annotated PGN of every test game, NAGs, comments and variations, passes pgn-extract
+// with an empty log, and it writes every game back.
+TEST(DrogunReview, AnnotatedPgnPassesPgnExtract) {
+    REQUIRE_PYTHON();
+    if (!haveProgram("pgn-extract"))
+        GTEST_SKIP() << "pgn-extract is missing: the annotated PGN is not checked (Debian: "
+                        "apt-get install pgn-extract)";
+    EngineDirectory dir;
+    const std::vector<std::pair<std::string, int>> files = {
+        {"review_queen.pgn", 1}, {"review_fen.pgn", 1}, {"review_mate.pgn", 1},
+        {"review_several.pgn", 2}};
+    for (const auto& [name, games] : files) {
+        SCOPED_TRACE(name);
+        const ScriptRun run = review(dir, Data / name, "--pgn-out annotated.pgn -o review.html");
+        ASSERT_LE(run.status, 1) << run.err;
+        const std::string extracted = pgnExtract(dir, dir.path() / "annotated.pgn");
+        std::size_t count = 0;
+        for (std::size_t at = extracted.find("[Event "); at != std::string::npos;
+             at = extracted.find("[Event ", at + 1))
+            ++count;
+        EXPECT_EQ(count, std::size_t(games)) << extracted;
+        EXPECT_NE(extracted.find("$4"), std::string::npos) << extracted;
+    }
+}
+
+// The page and its evaluation graph are well-formed XML: one graph per reviewed game, with a
+// dot for each marked move.
+TEST(DrogunReview, PageAndGraphAreWellFormedXml) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run = review(dir, Data / "review_several.pgn", "-o review.html");
+    ASSERT_EQ(run.status, 1) << run.err;
+    dir.writeFile("check_xml.py",
+                  "import sys, xml.etree.ElementTree as ET\n"
+                  "root = ET.parse(sys.argv[1]).getroot()\n"
+                  "svg = '{http://www.w3.org/2000/svg}'\n"
+                  "graphs = root.findall('.//' + svg + 'svg')\n"
+                  "for graph in graphs:\n"
+                  "    ET.fromstring(ET.tostring(graph))\n"
+                  "dots = root.findall('.//' + svg + 'circle')\n"
+                  "print('graphs', len(graphs), 'dots', len(dots))\n");
+    const ScriptRun xml = runIn(dir, "python3 check_xml.py review.html");
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    EXPECT_NE(xml.out.find("graphs 2 dots "), std::string::npos) << xml.out;
+    EXPECT_EQ(xml.out.find("dots 0"), std::string::npos) << xml.out;
+}
+
+// On a terminal the review shows its progress on standard error: the game, the move and the
+// time left (run under script(1), which gives it a terminal).
+TEST(DrogunReview, ShowsProgressOnATerminal) {
+    REQUIRE_PYTHON();
+    if (!haveCommand("script"))
+        GTEST_SKIP() << "script (util-linux) is missing: no terminal to run the review on";
+    EngineDirectory dir;
+    const std::string command = "python3 " + quoted(Script) + " " +
+                                quoted(Data / "review_queen.pgn") + " --depth 4 --engine " +
+                                quoted(DROGUN_BINARY) + " -o review.html";
+    dir.writeFile("review.sh", command + "\n");
+    const ScriptRun run = runIn(dir, "script -qec 'sh review.sh' /dev/null");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    expectPieces(run.out, {"game 1 of 1, move 1 of 3", "s left", "1 of 1 games reviewed"});
+}
+
+// Installed as `make install` puts it (the Debian package's layout), the review finds the
+// engine and the book beside its own place, with no option naming them.
+TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
+    REQUIRE_PYTHON();
+    if (!haveCommand("make")) GTEST_SKIP() << "make is missing: nothing to install with";
+    EngineDirectory dir;
+    const ScriptRun install =
+        runIn(dir, "make -s -C " + quoted(SourceDir) + " install-files DESTDIR=" +
+                       quoted(dir.path() / "stage") + " PREFIX=/usr BINDIR=/usr/games BUILD_DIR=" +
+                       quoted(DROGUN_BINARY_DIR));
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const ScriptRun run =
+        runIn(dir, quoted(dir.path() / "stage/usr/games/drogun-review") + " " +
+                       quoted(Data / "review_queen.pgn") + " --depth 3 --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectPieces(movesOf(dir, run.out),
+                 {"1 1. e4 None book=1", "1 2... Qg5 blunder book=0"});
+    EXPECT_FALSE(fs::exists(dir.path() / "stage/usr/libexec/drogun/__pycache__"));
+}
