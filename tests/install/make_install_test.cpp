@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -254,4 +255,30 @@ TEST(MakeRun, StartsTheEngineInItsFolderWithoutAnError) {
     EXPECT_EQ(treeOf(folder), (std::set<std::string>{"Drogun.book", "Drogun.log", "ben.epd"}))
         << listed(treeOf(folder));
     EXPECT_EQ(readText(folder / "Drogun.book"), readText(SourceDir / "data/Drogun.book"));
+}
+
+// `make test` pads every line of CTest's report to the longest test name, so one long name
+// makes the whole report unreadable: a parameterised test is named by its index or its own
+// short name, never by the printed value of its parameter.
+TEST(MakeTest, TestNamesStayShort) {
+    EngineDirectory work;
+    const int status = shell("cd " + quoted(DROGUN_BINARY_DIR) + " && ctest -N > " +
+                             quoted(work.path() / "tests.txt") + " 2>&1");
+    const std::string listing = work.readFile("tests.txt");
+    ASSERT_EQ(status, 0) << listing;
+    std::istringstream lines(listing);
+    int names = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(": ");
+        if (line.find("Test #") == std::string::npos || colon == std::string::npos) continue;
+        std::string name = line.substr(colon + 2);
+        const std::string disabled = " (Disabled)";
+        if (name.size() > disabled.size() &&
+            name.compare(name.size() - disabled.size(), disabled.size(), disabled) == 0)
+            name.resize(name.size() - disabled.size());
+        ++names;
+        EXPECT_LE(name.size(), 120u) << name;
+        EXPECT_EQ(name.find_first_of("#\" "), std::string::npos) << name;
+    }
+    EXPECT_GT(names, 100) << listing;
 }
