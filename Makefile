@@ -90,7 +90,8 @@ INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book 
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
-install: build
+install: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
 	$(MAKE) --no-print-directory install-files
 
 # The same without building first: what the package build uses with a finished build.
