@@ -30,12 +30,14 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The engine runs in run/, next to copies of the shipped book and EPD file,
-# because it reads and writes its files in its working directory.
-run: build
-	mkdir -p run
-	-cp -f data/* run/ 2>/dev/null
-	cd run && ../$(BUILD_DIR)/drogun
+# The engine runs in run/ (RUN_DIR), next to copies of the shipped book and EPD file,
+# because it reads and writes its files in its working directory. Only the engine is built.
+RUN_DIR ?= run
+run: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
+	mkdir -p "$(RUN_DIR)"
+	cp -f data/Drogun.book data/ben.epd "$(RUN_DIR)/"
+	cd "$(RUN_DIR)" && "$(abspath $(BUILD_DIR))/drogun"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -86,20 +88,51 @@ clean:
 # the shipped book and EPD file, the manual page and the xboard plugin; DESTDIR stages the tree
 # elsewhere, as for a package. The launcher finds the engine and the data from its own place,
 # so BINDIR must be a folder right under PREFIX: bin, or games as in Debian's packages.
+# The shipped data lie in share/games/drogun, never in the users' working directory
+# ($XDG_DATA_HOME/drogun, else ~/.local/share/drogun), not even with PREFIX=$HOME/.local: a
+# reinstall or an uninstall must not touch a user's own book or log. An install whose folders
+# would be the installing user's working directory is refused.
 PREFIX ?= /usr/local
 BINDIR ?= $(PREFIX)/bin
 ENGINE_DIR = $(PREFIX)/libexec/drogun
-DATA_DIR = $(PREFIX)/share/drogun
+DATA_DIR = $(PREFIX)/share/games/drogun
 MAN_DIR = $(PREFIX)/share/man/man6
 PLUGIN_DIR = $(PREFIX)/share/games/plugins/xboard
+INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book \
+	$(DATA_DIR)/ben.epd $(MAN_DIR)/drogun.6 $(PLUGIN_DIR)/drogun.eng $(BINDIR)/drogun-review \
+	$(ENGINE_DIR)/drogun-review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
+# The folders that install had to make, one a line, for uninstall to take away once empty.
+MADE_FOLDERS = $(DATA_DIR)/made-folders
 
-install: build
+install: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
 	$(MAKE) --no-print-directory install-files
 
 # The same without building first: what the package build uses with a finished build.
 install-files:
+	@if [ -z "$(DESTDIR)" ]; then \
+		case "$${XDG_DATA_HOME:-}" in /*) own="$$XDG_DATA_HOME/drogun" ;; \
+			*) own="$$HOME/.local/share/drogun" ;; esac; \
+		for folder in "$(DATA_DIR)" "$(ENGINE_DIR)"; do \
+			if [ "$$(realpath -m -- "$$own")" = "$$(realpath -m -- "$$folder")" ]; then \
+				echo "make install: $$folder would be your own working directory $$own," \
+					"which the engine's files must never share: choose another PREFIX" \
+					"or XDG_DATA_HOME" >&2; \
+				exit 2; \
+			fi; \
+		done; \
+	fi
+	@made=$$(for folder in "$(BINDIR)" "$(ENGINE_DIR)" "$(DATA_DIR)" "$(MAN_DIR)" \
+			"$(PLUGIN_DIR)"; do \
+		while [ ! -d "$(DESTDIR)$$folder" ] && [ "$$folder" != / ] && [ "$$folder" != . ]; do \
+			echo "$$folder"; folder=$$(dirname -- "$$folder"); \
+		done; \
+	done); \
+	echo install -d "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" \
+		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)"; \
 	install -d "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" \
-		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)"
+		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)" && \
+	if [ -n "$$made" ]; then printf '%s\n' "$$made" >> "$(DESTDIR)$(MADE_FOLDERS)"; fi
 	install -m 755 packaging/drogun "$(DESTDIR)$(BINDIR)/drogun"
 	install -m 755 $(BUILD_DIR)/drogun "$(DESTDIR)$(ENGINE_DIR)/drogun"
 	install -m 644 data/Drogun.book data/ben.epd "$(DESTDIR)$(DATA_DIR)/"
@@ -111,14 +144,17 @@ install-files:
 	install -m 644 scripts/drogun-review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
 	ln -sf drogun.6 "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
 
-# Takes away what install put there; the users' working directories stay.
+# Takes away what install put there and the folders it made, deepest first and only once
+# empty; the users' working directories lie elsewhere and stay.
 uninstall:
-	rm -f "$(DESTDIR)$(BINDIR)/drogun" "$(DESTDIR)$(ENGINE_DIR)/drogun" \
-		"$(DESTDIR)$(DATA_DIR)/Drogun.book" "$(DESTDIR)$(DATA_DIR)/ben.epd" \
-		"$(DESTDIR)$(MAN_DIR)/drogun.6" "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
-	rm -f "$(DESTDIR)$(BINDIR)/drogun-review" "$(DESTDIR)$(ENGINE_DIR)/drogun-review.py" \
-		"$(DESTDIR)$(ENGINE_DIR)/drogun_chess.py" "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
-	-rmdir "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" 2>/dev/null
+	rm -f $(foreach file,$(INSTALLED_FILES),"$(DESTDIR)$(file)")
+	@if [ -f "$(DESTDIR)$(MADE_FOLDERS)" ]; then \
+		folders=$$(LC_ALL=C sort -r -u "$(DESTDIR)$(MADE_FOLDERS)"); \
+		rm -f "$(DESTDIR)$(MADE_FOLDERS)"; \
+		printf '%s\n' "$$folders" | while IFS= read -r folder; do \
+			rmdir -- "$(DESTDIR)$$folder" 2>/dev/null || :; \
+		done; \
+	fi
 
 # The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with
 # dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed.

@@ -4,7 +4,7 @@
 #   scripts/build-deb.sh BUILD_DIR OUTPUT_DIR
 #
 # The tree is what `make install PREFIX=/usr BINDIR=/usr/games` installs, as Debian's chess
-# engines lie (launcher in /usr/games, data in /usr/share/drogun, manual page in section 6,
+# engines lie (launcher in /usr/games, data in /usr/share/games/drogun, manual page in section 6,
 # xboard plugin in /usr/share/games/plugins/xboard), with the engine stripped and the
 # documentation Debian asks for. dpkg-shlibdeps finds the Depends line, dpkg-deb builds the
 # package. DEB_MAINTAINER overrides the maintainer named in the package.
@@ -31,7 +31,11 @@ date=$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 tree=$stage/debian/drogun
-make -s -C "$root" install-files BUILD_DIR="$build" DESTDIR="$tree" PREFIX=/usr BINDIR=/usr/games
+make -s -C "$root" install-files BUILD_DIR="$build" DESTDIR="$tree" PREFIX=/usr BINDIR=/usr/games \
+    >/dev/null
+# dpkg keeps the package's list of files and folders: the one make install keeps for make
+# uninstall has no place in it.
+rm -f "$tree/usr/share/games/drogun/made-folders"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note \
     "$tree/usr/libexec/drogun/drogun"
 gzip -9n "$tree/usr/share/man/man6/drogun.6"

@@ -6,8 +6,8 @@
 # It unpacks the zip into a temporary folder and checks its folder holds drogun.exe, the
 # shipped book and ben.epd, and README.txt with Windows line ends. Where wine is installed it
 # then runs the exe from that folder: scripts/windows-smoke.sh plays a move with the book beside
-# the exe, and `drogun.exe --version` must name the version. Without wine that part is skipped
-# with a message.
+# the exe, `drogun.exe --version` must name the version and `drogun.exe --uci` must answer a UCI
+# GUI's first commands. Without wine that part is skipped with a message.
 set -eu
 
 [ $# -eq 2 ] || { echo "usage: $0 ZIP VERSION" >&2; exit 2; }
@@ -37,6 +37,7 @@ crlf=$(grep -c "$cr\$" "$folder/README.txt" || true)
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "README.txt: $crlf of $lines lines end in CRLF"
 [ -z "$(tail -c 1 "$folder/README.txt")" ] || fail "README.txt does not end with a line end"
 grep -q "Drogun $version" "$folder/README.txt" || fail "README.txt does not name version $version"
+grep -q -e "--uci" "$folder/README.txt" || fail "README.txt does not tell UCI GUIs about --uci"
 echo "check-windows-zip: $(basename "$zip") holds drogun.exe, Drogun.book, ben.epd and a CRLF README.txt"
 
 wine=$(command -v wine64 || command -v wine || true)
@@ -53,3 +54,10 @@ export WINEDEBUG WINEDLLOVERRIDES WINEPREFIX
 shown=$(cd "$folder" && timeout 120 "$wine" "$folder/drogun.exe" --version </dev/null | tr -d '\r')
 [ "$shown" = "Drogun $version" ] || fail "drogun.exe --version printed \"$shown\""
 echo "check-windows-zip: drogun.exe --version: $shown"
+# The UCI door, as a UCI GUI opens it.
+answer=$(cd "$folder" && printf 'uci\nisready\nquit\n' |
+    timeout 120 "$wine" "$folder/drogun.exe" --uci | tr -d '\r' | tr '\n' ' ')
+case $answer in
+    *uciok*readyok*) echo "check-windows-zip: drogun.exe --uci answers uciok and readyok" ;;
+    *) fail "drogun.exe --uci answered: $answer" ;;
+esac

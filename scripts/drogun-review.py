@@ -305,7 +305,7 @@ def findBook(given):
     here = os.path.dirname(os.path.realpath(__file__))
     if given:
         return given
-    for path in (os.path.join(here, "..", "..", "share", "drogun", "Drogun.book"),
+    for path in (os.path.join(here, "..", "..", "share", "games", "drogun", "Drogun.book"),
                  os.path.join(here, "..", "data", "Drogun.book")):
         if os.path.isfile(path):
             return path

@@ -113,11 +113,12 @@ constexpr const char* GameInput =
 TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngineAndItsVersion) {
     EXPECT_EQ(package_.filename().string().rfind("drogun_" + version() + "_", 0), 0u) << package_;
     for (const char* file :
-         {"usr/games/drogun", "usr/libexec/drogun/drogun", "usr/share/drogun/Drogun.book",
-          "usr/share/drogun/ben.epd", "usr/share/man/man6/drogun.6.gz",
+         {"usr/games/drogun", "usr/libexec/drogun/drogun", "usr/share/games/drogun/Drogun.book",
+          "usr/share/games/drogun/ben.epd", "usr/share/man/man6/drogun.6.gz",
           "usr/share/games/plugins/xboard/drogun.eng", "usr/share/doc/drogun/copyright",
           "usr/share/doc/drogun/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(root_ / file)) << file;
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/games/drogun/made-folders"));
     EXPECT_EQ(readText(root_ / "usr/share/games/plugins/xboard/drogun.eng"),
               "plugin spec 0.0\ndrogun\nchess\n");
 
@@ -137,6 +138,7 @@ TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngineAndItsVersion) {
     EXPECT_EQ(wrong.exitStatus, 2);
     EXPECT_EQ(wrong.output, "");
     EXPECT_NE(wrong.errors.find("--no-such-option"), std::string::npos) << wrong.errors;
+    EXPECT_TRUE(fs::is_empty(home_->path())) << "an option without a protocol touched the home";
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
@@ -156,8 +158,8 @@ TEST_F(DebianPackage, LauncherPlaysFromTheBookInTheUsersDirectory) {
     EXPECT_EQ(run.errors, "");
 
     EXPECT_EQ(readText(userDirectory() / "Drogun.book"),
-              readText(root_ / "usr/share/drogun/Drogun.book"));
-    EXPECT_EQ(readText(userDirectory() / "ben.epd"), readText(root_ / "usr/share/drogun/ben.epd"));
+              readText(root_ / "usr/share/games/drogun/Drogun.book"));
+    EXPECT_EQ(readText(userDirectory() / "ben.epd"), readText(root_ / "usr/share/games/drogun/ben.epd"));
     const std::string log = readText(userDirectory() / "Drogun.log");
     EXPECT_NE(log.find("::cmd:: go"), std::string::npos) << log;
 }
@@ -177,21 +179,21 @@ TEST_F(DebianPackage, SecondStartKeepsTheUsersOwnBook) {
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(readText(userDirectory() / "Drogun.book"), ownBook);
     EXPECT_EQ(fs::last_write_time(userDirectory() / "ben.epd"),
-              fs::last_write_time(root_ / "usr/share/drogun/ben.epd"));
+              fs::last_write_time(root_ / "usr/share/games/drogun/ben.epd"));
 
     fs::remove(userDirectory() / "ben.epd");
     run = launch("", GameInput);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(readText(userDirectory() / "Drogun.book"), ownBook);
-    EXPECT_EQ(readText(userDirectory() / "ben.epd"), readText(root_ / "usr/share/drogun/ben.epd"));
+    EXPECT_EQ(readText(userDirectory() / "ben.epd"), readText(root_ / "usr/share/games/drogun/ben.epd"));
 }
 
 TEST_F(DebianPackage, LauncherHonoursAnAbsoluteXdgDataHomeOnly) {
     const fs::path dataHome = home_->path() / "data";
-    ASSERT_EQ(launch("--version", "", dataHome.string()).exitStatus, 0);
+    ASSERT_EQ(launch("", "quit\n", dataHome.string()).exitStatus, 0);
     EXPECT_TRUE(fs::is_regular_file(dataHome / "drogun/Drogun.book"));
     EXPECT_FALSE(fs::exists(userDirectory()));
 
-    ASSERT_EQ(launch("--version", "", "relative/data").exitStatus, 0);
+    ASSERT_EQ(launch("", "quit\n", "relative/data").exitStatus, 0);
     EXPECT_TRUE(fs::is_regular_file(userDirectory() / "Drogun.book"));
 }

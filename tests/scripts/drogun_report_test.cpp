@@ -358,8 +358,15 @@ TEST(DrogunReport, RendersInChromium) {
     ASSERT_EQ(run.status, 0) << run.output;
     const fs::path shot = dir.path() / "report.png";
     fs::create_directory(dir.path() / "profile");
+    // Chromium writes crash reports and dconf's cache under HOME and the XDG folders whatever
+    // --user-data-dir says, so it gets a home of its own in the test's folder.
+    const fs::path home = dir.path() / "home";
+    fs::create_directory(home);
     const std::string command =
-        "timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+        "env HOME=" + quoted(home) + " XDG_CONFIG_HOME=" + quoted(home / ".config") +
+        " XDG_CACHE_HOME=" + quoted(home / ".cache") + " XDG_DATA_HOME=" +
+        quoted(home / ".local/share") +
+        " timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-quic "
         "--no-first-run --disable-background-networking --disable-component-update "
         "--disable-sync --user-data-dir=" + quoted(dir.path() / "profile") +
         " --screenshot=" + quoted(shot) + " --window-size=1280,1600 'file://" + page.string() +
