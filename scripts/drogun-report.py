@@ -399,6 +399,15 @@ def parseLog(lines, truncated, clocks=None):
         elif BOOK_MOVE.match(line):
             closeSearch()
             addEngineMove(Ply(BOOK_MOVE.match(line).group(1), number, engine=True, book=True))
+        elif line.startswith("-M: pondering: took back "):
+            # The reply the pondering expected did not come: it was never one of the game's.
+            pass
+        elif line == "-M: ponder hit":
+            # The reply the pondering expected: played on the board before it came, so it has
+            # no key line of its own.
+            if pending is not None:
+                game.plies.append(Ply(pending[0], pending[1], engine=False))
+                pending = None
         elif TOOK_BACK.match(line):
             match = TOOK_BACK.match(line)
             if match.group(2) is not None:
@@ -438,6 +447,13 @@ def parseLog(lines, truncated, clocks=None):
             standIn = True
         elif line == "-M: no position to play in":
             game.notes.append("line %d: the engine had no position to play in." % number)
+        elif (line.startswith("-M: time for the move: ") or line.startswith("-M: pondering on ") or
+              line.startswith("-M: side to move set to ") or line.startswith("-M: no position for ") or
+              line.startswith("-M: option refused: ") or line == "-M: the game is drawn by rule; claimed" or
+              line.startswith("-E: no iteration ended and the table's move repeats")):
+            # What the clock gave a move, the pondering, the side commands, the claims: nothing
+            # the report shows.
+            pass
         elif line == "-\ttellusererror BOOK ERROR!" or line == "":
             # The book covers only the initial position: a "setboard" game always has this.
             pass
