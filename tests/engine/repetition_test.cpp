@@ -141,7 +141,8 @@ protected:
         engine.send(position + "\n" + go + "\n");
         const std::optional<std::string> line = engine.readUntil("bestmove ", ReplyTimeout, &info);
         EXPECT_TRUE(line.has_value()) << "no bestmove; it said:\n" << info;
-        return line ? line->substr(9) : std::string();
+        // The move alone, without the reply it expects ("ponder ...").
+        return line ? line->substr(9, line->find(' ', 9) - 9) : std::string();
     }
 };
 

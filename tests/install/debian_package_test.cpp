@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
-constexpr const char* Handshake = "\nfeature done=0\nfeature setboard=1\nfeature done=1\n";
+// The handshake up to the engine's name, which carries the version.
+constexpr const char* Handshake =
+    "\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\n"
+    "feature myname=\"Drogun ";
 
 // Runs a shell command; its exit status, or -1 when it did not end normally.
 int shell(const std::string& command) {

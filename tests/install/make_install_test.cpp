@@ -24,7 +24,7 @@ namespace {
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 constexpr const char* GameInput =
-    "xboard\nprotover 2\nnew\nlevel 40 1 0\ntime 3000\notim 3000\ngo\nquit\n";
+    "xboard\nprotover 2\nnew\nlevel 40 1 0\ntime 3000\notim 3000\ngo\n";
 
 int shell(const std::string& command) {
     const int status = std::system(command.c_str());

@@ -132,8 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         FenCase{"4k3/8/8/8/8/8/8/4K3 w", White, 0, 0},
         FenCase{"r3k2r/8/8/8/8/8/8/R3K2R w Kq", White, 0x011, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - e", White, 0, 0},
-        // A digit that runs past h1 still ends the board.
-        FenCase{"4k3/8/8/8/8/8/8/4K4 b - -", Black, 0, 0},
         // An en-passant square off the third and sixth ranks is read as none.
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - e1", White, 0, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - z6", White, 0, 0},

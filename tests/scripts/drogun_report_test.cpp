@@ -281,7 +281,7 @@ TEST(DrogunReport, ShowsTakebacksAsTheLogTellsThem) {
     dir.writeFile("Drogun.book", readText(SourceDir / "data/Drogun.book"));
     const EngineRun engine = dir.run(
         "xboard\nprotover 2\nnew\nforce\ne2e4\ne7e5\nremove\nremove\na2a3\nh7h6\nb2b3\nundo\n"
-        "h2h3\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\nquit\n");
+        "h2h3\nlevel 40 0:10 0\ntime 1000 otim 1000\ngo\n");
     ASSERT_EQ(engine.exitStatus, 0);
     const fs::path log = dir.path() / "Drogun.log";
     const ScriptRun run = runReport(dir, "--text " + quoted(log));
