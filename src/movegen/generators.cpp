@@ -191,12 +191,26 @@ inline ScoredMove* allMovesOf(ScoredMove* list, Bitboard enemy, Bitboard empty, 
     return list;
 }
 
-// The captures of one kind of man that do not lose material.
+// The lines of a slider on an empty board.
+template <PieceCode Code>
+inline Bitboard raysOf(int s) {
+    if constexpr (Code == WhiteBishop || Code == BlackBishop) return bishopRays[s];
+    else if constexpr (Code == WhiteRook || Code == BlackRook) return rookRays[s];
+    else return queenRays[s];
+}
+
+// The captures of one kind of man that do not lose material. A slider with no opposing man,
+// nor square of the opposing king's castling marker, anywhere on its lines can take nothing:
+// its attack look-up is skipped. (Splitting a queen's look-up into its straight and diagonal
+// halves, each skipped on its own, saved nothing more.)
 template <Colour Us, PieceCode Code>
 inline ScoredMove* capturesOf(ScoredMove* list, Bitboard enemy, Bitboard kingMask,
                               const Sliders& sliders) {
+    constexpr bool IsKnight = Code == WhiteKnight || Code == BlackKnight;
     for (Bitboard men = position.pieceSet[Code]; men; men &= men - 1) {
         const Square from = firstSquare(men);
+        if constexpr (!IsKnight)
+            if (!(raysOf<Code>(from) & (enemy | kingMask))) continue;
         const Bitboard attacks = attacksFrom<Code>(from);
         if (attacks & kingMask) return nullptr;
         list = putCaptures<Code, true>(list, from, attacks & enemy, sliders);
