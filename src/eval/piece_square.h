@@ -22,6 +22,9 @@ enum PieceSquareKind : std::uint8_t {
 };
 inline constexpr int PieceSquareKindCount = 6;
 
+// No entry of any table is larger than this either way (the exchange score relies on it).
+inline constexpr int PieceSquareLimit = 99;
+
 // The knight, bishop, rook and queen tables 1 serve from this much material up, tables 2 below.
 inline constexpr int PieceTableBandMaterial = 71;
 

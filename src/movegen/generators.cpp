@@ -148,7 +148,8 @@ inline ScoredMove* putCaptures(ScoredMove* list, int from, Bitboard targets, con
             continue;
         } else {
             const std::int16_t score =
-                exchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal);
+                KeepOnly ? keptExchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal)
+                         : exchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal);
             if (!KeepOnly || score >= CaptureKeepScore) list = put(list, score, from, to, Capture);
         }
     }
@@ -333,7 +334,7 @@ ScoredMove* generateCaptures(ScoredMove* list) {
     for (Bitboard b = promotions; b; b &= b - 1) {
         const Square to = firstSquare(b);
         const Square from = Square(to + S::StepBack);
-        const std::int16_t score = exchangeScore(S::Pawn, from, to, sliders.straight, sliders.diagonal);
+        const std::int16_t score = keptExchangeScore(S::Pawn, from, to, sliders.straight, sliders.diagonal);
         if (score >= CaptureKeepScore) list = put(list, score, from, to, PromoteQueen);
     }
 
