@@ -110,7 +110,7 @@ std::int16_t pawnScore(const std::int16_t* table) {
     return score;
 }
 
-// White men read their own square, black men the square reflected through the centre.
+// The terms of one set of men in one band.
 int setSum(Bitboard set, int band, PieceCode code) {
     int sum = 0;
     for (; set; set &= set - 1) sum += pieceSumTerm[band][code][firstSquare(set)];
@@ -161,6 +161,7 @@ bool sumsMatchPlacement() {
 
 }  // namespace
 
+// White men read their own square, black men the square reflected through the centre.
 void initPieceSumTerms() {
     constexpr int values[PieceSquareKindCount] = {0, 0, KnightValue, BishopValue, RookValue, QueenValue};
     for (int band = 0; band < 2; ++band) {
