@@ -153,18 +153,16 @@ stockfish_rate() {
 peer() { case " $PEERS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 perft_peer() { case " $PERFT_PEERS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 : > "$WORK/rates"  # round engine position nodes/s
+# Drogun and the other engines take turns position by position, so that a change of the
+# machine's load falls on all of them alike rather than on whoever runs at that moment.
 for round in $(seq 1 "$ROUNDS"); do
-    # Drogun searches to depth 8 with drogun-bench; its own count and clock give the rate.
     n=0
     while read -r FEN; do
         n=$((n + 1))
+        # Drogun searches to depth 8 with drogun-bench; its own count and clock give the rate.
         echo "$FEN" > "$WORK/one.epd"
         rate=$(cd "$BUILD" && "${PIN[@]}" ./drogun-bench 8 "$WORK/one.epd" | awk '/nodes\/s/ { print $(NF-1) }')
         echo "$round drogun $n $rate" >> "$WORK/rates"
-    done < "$WORK/used.fen"
-    n=0
-    while read -r FEN; do
-        n=$((n + 1))
         if peer fairymax; then echo "$round fairymax $n $(xboard_engine fairymax /usr/games/fairymax)" >> "$WORK/rates"; fi
         if peer phalanx; then echo "$round phalanx $n $(xboard_engine phalanx /usr/games/phalanx -b- -l-)" >> "$WORK/rates"; fi
         if peer hoichess; then echo "$round hoichess $n $(xboard_engine hoichess /usr/games/hoichess)" >> "$WORK/rates"; fi

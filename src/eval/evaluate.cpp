@@ -9,6 +9,8 @@
 #include "eval/piece_square.h"
 
 PawnHashTable pawnHashTable;
+PieceSums pieceSums;
+std::int16_t pieceSumTerm[2][13][64];
 
 namespace {
 
@@ -108,17 +110,22 @@ std::int16_t pawnScore(const std::int16_t* table) {
     return score;
 }
 
-// White men read their own square, black men the square reflected through the centre.
-int whiteSetScore(Bitboard set, int value, const std::int16_t* table) {
+// The terms of one set of men in one band.
+int setSum(Bitboard set, int band, PieceCode code) {
     int sum = 0;
-    for (; set; set &= set - 1) sum += value + table[firstSquare(set)];
+    for (; set; set &= set - 1) sum += pieceSumTerm[band][code][firstSquare(set)];
     return sum;
 }
 
-int blackSetScore(Bitboard set, int value, const std::int16_t* table) {
-    int sum = 0;
-    for (; set; set &= set - 1) sum += value + table[63 - firstSquare(set)];
-    return sum;
+// Counts both bands' sums of the live placement and ties them to its key.
+void recountPieceSums() {
+    for (int band = 0; band < 2; ++band) {
+        int sum = 0;
+        for (PieceCode code = WhiteKnight; code <= BlackQueen; ++code)
+            sum += setSum(position.pieceSet[code], band, code);
+        pieceSums.band[band] = sum;
+    }
+    pieceSums.key = position.hashKey;
 }
 
 int rookFiles(Bitboard rooks, Bitboard ownPawns, Bitboard otherPawns) {
@@ -141,7 +148,38 @@ struct EmptyPawnHash {
     EmptyPawnHash() { clearPawnHashTable(); }
 } emptyPawnHash;
 
+#ifndef NDEBUG
+// The sums kept by make and unmake agree with a fresh count.
+bool sumsMatchPlacement() {
+    const PieceSums kept = pieceSums;
+    recountPieceSums();
+    const bool same = kept.band[0] == pieceSums.band[0] && kept.band[1] == pieceSums.band[1];
+    pieceSums = kept;
+    return same;
+}
+#endif
+
 }  // namespace
+
+// White men read their own square, black men the square reflected through the centre.
+void initPieceSumTerms() {
+    constexpr int values[PieceSquareKindCount] = {0, 0, KnightValue, BishopValue, RookValue, QueenValue};
+    for (int band = 0; band < 2; ++band) {
+        const int material = band == 0 ? PieceTableBandMaterial : 0;
+        for (PieceCode code = 0; code <= BlackKing; ++code) {
+            const PieceSquareKind kind = pieceSquareKindOf(code);
+            const bool counted = code >= WhiteKnight && code <= BlackQueen;
+            for (int s = 0; s < SquareCount; ++s) {
+                int term = 0;
+                if (counted && colourOf(code) == White)
+                    term = values[kind] + pstByMaterial[kind][material][s];
+                else if (counted)
+                    term = -(values[kind] + pstByMaterial[kind][material][63 - s]);
+                pieceSumTerm[band][code][s] = std::int16_t(term);
+            }
+        }
+    }
+}
 
 void clearPawnHashTable() {
     for (std::uint64_t& entry : pawnHashTable.entries) entry = PawnHashEmpty;
@@ -164,25 +202,15 @@ std::int16_t evaluate() {
 
     score += pawnScore(pstByMaterial[PawnKind][material]);
 
-    const std::int16_t* const knightTable = pstByMaterial[KnightKind][material];
-    score += whiteSetScore(whiteKnights, KnightValue, knightTable);
-    score -= blackSetScore(blackKnights, KnightValue, knightTable);
-
-    const std::int16_t* const bishopTable = pstByMaterial[BishopKind][material];
-    score += whiteSetScore(whiteBishops, BishopValue, bishopTable);
-    score -= blackSetScore(blackBishops, BishopValue, bishopTable);
+    // Material and squares of the pieces from the running sums, the bishop pair and the rook
+    // files from the sets.
+    if (pieceSums.key != position.hashKey) recountPieceSums();
+    assert(sumsMatchPlacement());
+    score += pieceSums.band[material >= PieceTableBandMaterial ? 0 : 1];
     if (hasBishopPair(whiteBishops)) score += BishopPairBonus;
     if (hasBishopPair(blackBishops)) score -= BishopPairBonus;
-
-    const std::int16_t* const rookTable = pstByMaterial[RookKind][material];
-    score += whiteSetScore(whiteRooks, RookValue, rookTable);
     score += rookFiles(whiteRooks, whitePawns, blackPawns);
-    score -= blackSetScore(blackRooks, RookValue, rookTable);
     score -= rookFiles(blackRooks, blackPawns, whitePawns);
-
-    const std::int16_t* const queenTable = pstByMaterial[QueenKind][material];
-    score += whiteSetScore(whiteQueens, QueenValue, queenTable);
-    score -= blackSetScore(blackQueens, QueenValue, queenTable);
 
     const std::int16_t fromWhite = std::int16_t(score);
     return sideToMove == White ? fromWhite : std::int16_t(-fromWhite);

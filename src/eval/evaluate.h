@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 // One 64-bit word per entry: bits 18..63 of the pawnKey stored, and in bits 0..17 the pawn
 // score plus PawnScoreBias. The low 18 bits of the key pick the entry, so key and index
 // together account for the whole key.
@@ -26,5 +28,24 @@ extern PawnHashTable pawnHashTable;
 void clearPawnHashTable();
 
 // Scores the live position in centipawns from the view of sideToMove. Writes nothing but
-// pawnHashTable.
+// pawnHashTable, and pieceSums when they belong to another placement.
 std::int16_t evaluate();
+
+// The material and piece-square terms of all knights, bishops, rooks and queens, White's men
+// counted up and Black's down, once with the tables 1 of those kinds (band 0, from
+// PieceTableBandMaterial up) and once with the tables 2 (band 1), so that evaluate need not
+// visit the men. They belong to the placement whose hashKey is `key`: makeMove and unmakeMove
+// move them along while that is the live position's key, and evaluate counts them afresh when
+// it is not (after a setup, or anything else that places men without a move).
+struct PieceSums {
+    HashKey key;
+    std::int32_t band[2];
+};
+extern PieceSums pieceSums;
+
+// What one man adds to each band's sum, by band, PieceCode and square; 0 for pawns, kings and
+// empty squares, so that a move's change is read without asking what moved.
+extern std::int16_t pieceSumTerm[2][13][64];
+
+// Fills pieceSumTerm from the tables (initEngineTables runs it after the selectors).
+void initPieceSumTerms();

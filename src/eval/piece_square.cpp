@@ -219,7 +219,7 @@ const std::int16_t* pawnTableFor(int material) {
 
 void initPieceSquareSelectors() {
     for (int material = 0; material < MaterialIndexCount; ++material) {
-        const bool opening = material >= OpeningMaterial;
+        const bool opening = material >= PieceTableBandMaterial;
         pstByMaterial[KingKind][material] = kingTableFor(material);
         pstByMaterial[PawnKind][material] = pawnTableFor(material);
         pstByMaterial[KnightKind][material] = opening ? knightTable1 : knightTable2;

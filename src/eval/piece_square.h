@@ -22,6 +22,12 @@ enum PieceSquareKind : std::uint8_t {
 };
 inline constexpr int PieceSquareKindCount = 6;
 
+// No entry of any table is larger than this either way (the exchange score relies on it).
+inline constexpr int PieceSquareLimit = 99;
+
+// The knight, bishop, rook and queen tables 1 serve from this much material up, tables 2 below.
+inline constexpr int PieceTableBandMaterial = 71;
+
 // Indexed by any value of Position::material (unsigned 8-bit); every value above 70, beyond
 // the 78 of a full board too, selects the first table of each kind.
 inline constexpr int MaterialIndexCount = 256;

@@ -106,9 +106,35 @@ inline Sliders currentSliders() {
             whiteBishops | blackBishops | whiteQueens | blackQueens};
 }
 
+// Whether the opponent guards `to` (in the current position, the mover still on its square)
+// with a man so cheap that taking the mover back leaves the mover's side more than the margin
+// short. The exchange then ends at that first recapture with a loss well below
+// CaptureKeepScore, whatever else attacks the square: its cheapest recapture is worth no more
+// than this guard, and a king may not step onto a guarded square at all. Only pawns and
+// knights are looked for (a bishop or rook guard settles too few captures to pay for the
+// sliding look-ups), so a false answer decides nothing.
+template <PieceCode Mover>
+inline bool guardedCheaply(Square to, int victimValue) {
+    constexpr bool IsKing = Mover == WhiteKing || Mover == BlackKing;
+    constexpr PieceCode TheirPawn = colourOf(Mover) == White ? BlackPawn : WhitePawn;
+    constexpr PieceCode TheirKnight = TheirPawn + 2;
+    // A guard worth less than this wins the exchange for its side.
+    const int spare = pieceValue[Mover] - victimValue - ExchangeMargin;
+    using S = Side<colourOf(Mover)>;
+    const Bitboard toBit = bitOf(to);
+    // Every capture scored by exchange gives up at least 185 for its victim, more than a pawn
+    // and the margin together, so a guarding pawn always settles it.
+    if (position.pieceSet[TheirPawn] &
+        (S::template pawnAttacks<0>(toBit) | S::template pawnAttacks<1>(toBit)))
+        return true;
+    if (!IsKing && spare <= pieceValue[TheirKnight]) return false;
+    return position.pieceSet[TheirKnight] & knightAttacks[to];
+}
+
 // Captures by a knight, bishop, rook, queen or king: a capture of a man not much cheaper than
 // the mover is scored by the values alone, one of a cheaper man by the exchange that follows.
-// With `KeepOnly`, exchange scores below CaptureKeepScore are dropped.
+// With `KeepOnly`, exchange scores below CaptureKeepScore are dropped, and a capture that a
+// cheap guard settles is dropped before its exchange is worked out.
 template <PieceCode Mover, bool KeepOnly>
 inline ScoredMove* putCaptures(ScoredMove* list, int from, Bitboard targets, const Sliders& sliders) {
     constexpr int Threshold = pieceValue[Mover] - ExchangeMargin;
@@ -118,9 +144,12 @@ inline ScoredMove* putCaptures(ScoredMove* list, int from, Bitboard targets, con
         const int victimValue = pieceValue[position.board[to]];
         if (victimValue >= Threshold) {
             list = put(list, victimValue + Base, from, to, Capture);
+        } else if (KeepOnly && guardedCheaply<Mover>(to, victimValue)) {
+            continue;
         } else {
             const std::int16_t score =
-                exchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal);
+                KeepOnly ? keptExchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal)
+                         : exchangeScore(Mover, Square(from), to, sliders.straight, sliders.diagonal);
             if (!KeepOnly || score >= CaptureKeepScore) list = put(list, score, from, to, Capture);
         }
     }
@@ -163,12 +192,26 @@ inline ScoredMove* allMovesOf(ScoredMove* list, Bitboard enemy, Bitboard empty, 
     return list;
 }
 
-// The captures of one kind of man that do not lose material.
+// The lines of a slider on an empty board.
+template <PieceCode Code>
+inline Bitboard raysOf(int s) {
+    if constexpr (Code == WhiteBishop || Code == BlackBishop) return bishopRays[s];
+    else if constexpr (Code == WhiteRook || Code == BlackRook) return rookRays[s];
+    else return queenRays[s];
+}
+
+// The captures of one kind of man that do not lose material. A slider with no opposing man,
+// nor square of the opposing king's castling marker, anywhere on its lines can take nothing:
+// its attack look-up is skipped. (Splitting a queen's look-up into its straight and diagonal
+// halves, each skipped on its own, saved nothing more.)
 template <Colour Us, PieceCode Code>
 inline ScoredMove* capturesOf(ScoredMove* list, Bitboard enemy, Bitboard kingMask,
                               const Sliders& sliders) {
+    constexpr bool IsKnight = Code == WhiteKnight || Code == BlackKnight;
     for (Bitboard men = position.pieceSet[Code]; men; men &= men - 1) {
         const Square from = firstSquare(men);
+        if constexpr (!IsKnight)
+            if (!(raysOf<Code>(from) & (enemy | kingMask))) continue;
         const Bitboard attacks = attacksFrom<Code>(from);
         if (attacks & kingMask) return nullptr;
         list = putCaptures<Code, true>(list, from, attacks & enemy, sliders);
@@ -291,7 +334,7 @@ ScoredMove* generateCaptures(ScoredMove* list) {
     for (Bitboard b = promotions; b; b &= b - 1) {
         const Square to = firstSquare(b);
         const Square from = Square(to + S::StepBack);
-        const std::int16_t score = exchangeScore(S::Pawn, from, to, sliders.straight, sliders.diagonal);
+        const std::int16_t score = keptExchangeScore(S::Pawn, from, to, sliders.straight, sliders.diagonal);
         if (score >= CaptureKeepScore) list = put(list, score, from, to, PromoteQueen);
     }
 

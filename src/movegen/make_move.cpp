@@ -8,6 +8,7 @@
 #include "board/consistency.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "eval/evaluate.h"
 #include "movegen/ply_record.h"
 #include "platform/fatal_error.h"
 
@@ -166,6 +167,14 @@ void makeMove(Move move, PlyRecord& ply) {
     const int kind = moveKind(move);
     const Colour c = sideToMove;
 
+    // The pieces' sums lose the man leaving from and the man taken on to, and gain the man
+    // arriving on to; the cases below add what a promotion or castling places besides.
+    const HashKey keyBefore = position.hashKey;
+    const PieceCode leaving = position.board[from];
+    const PieceCode taken = position.board[to];
+    int sumChange0 = pieceSumTerm[0][leaving][to] - pieceSumTerm[0][leaving][from] - pieceSumTerm[0][taken][to];
+    int sumChange1 = pieceSumTerm[1][leaving][to] - pieceSumTerm[1][leaving][from] - pieceSumTerm[1][taken][to];
+
     PlyState& previous = *currentPly;
     previous.move = move;
     PlyState& next = *++currentPly;
@@ -227,6 +236,8 @@ void makeMove(Move move, PlyRecord& ply) {
             position.material = std::uint8_t(position.material + ply.materialChange);
             setRotated(to);
             promote(ply, from, to, kind, c);
+            sumChange0 += pieceSumTerm[0][position.board[to]][to];
+            sumChange1 += pieceSumTerm[1][position.board[to]][to];
             break;
         case CapturePromoteQueen:
         case CapturePromoteKnight:
@@ -240,6 +251,8 @@ void makeMove(Move move, PlyRecord& ply) {
             else
                 toggleKeys(captured, to);
             promote(ply, from, to, kind, c);
+            sumChange0 += pieceSumTerm[0][position.board[to]][to];
+            sumChange1 += pieceSumTerm[1][position.board[to]][to];
             break;
         }
         default: {  // castlings
@@ -262,8 +275,19 @@ void makeMove(Move move, PlyRecord& ply) {
             toggleRotated(rule.kingTo);
             toggleRotated(rule.rookFrom);
             toggleRotated(rule.rookTo);
+            sumChange0 += pieceSumTerm[0][rule.rook][rule.rookTo] - pieceSumTerm[0][rule.rook][rule.rookFrom];
+            sumChange1 += pieceSumTerm[1][rule.rook][rule.rookTo] - pieceSumTerm[1][rule.rook][rule.rookFrom];
             break;
         }
+    }
+
+    // Sums that belong to another placement stay as they are, tied to theirs.
+    ply.pieceSumChange[0] = std::int16_t(sumChange0);
+    ply.pieceSumChange[1] = std::int16_t(sumChange1);
+    if (pieceSums.key == keyBefore) {
+        pieceSums.band[0] += sumChange0;
+        pieceSums.band[1] += sumChange1;
+        pieceSums.key = position.hashKey;
     }
 
     sideToMove ^= 1;
@@ -277,6 +301,12 @@ void unmakeMove(Move move, const PlyRecord& ply) {
     const int kind = moveKind(move);
     sideToMove ^= 1;
     const Colour c = sideToMove;
+
+    if (pieceSums.key == position.hashKey) {
+        pieceSums.band[0] -= ply.pieceSumChange[0];
+        pieceSums.band[1] -= ply.pieceSumChange[1];
+        pieceSums.key = ply.savedHashKey;
+    }
 
     position.occupiedR90 = ply.savedOccupiedR90;
     position.occupiedA1H8 = ply.savedOccupiedA1H8;

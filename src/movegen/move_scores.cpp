@@ -6,6 +6,7 @@
 #include "board/attack_tables.h"
 #include "board/position.h"
 #include "eval/piece_square.h"
+#include "movegen/generators.h"
 
 namespace {
 
@@ -63,10 +64,21 @@ inline std::int16_t settle(int gain, int pos, PieceCode victim, int to) {
     return wrap(gain + pos + WinningBase);
 }
 
-}  // namespace
+// The positional sum is at most three table entries; a result of `base` plus it is below the
+// cut, and does not wrap round to a high score, whatever the entries are.
+constexpr int PositionalLimit = 3 * PieceSquareLimit;
+inline bool belowCutWhatever(int base) {
+    return base - PositionalLimit >= -32768 && base + PositionalLimit < CaptureKeepScore;
+}
+static_assert(EvenBase + PositionalLimit < CaptureKeepScore);
 
-std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard straightSliders,
-                           Bitboard diagonalSliders) {
+// The exchange. With `KeptOnly` a result that is below the cut whatever the positional sum
+// comes out as DroppedScore, and the piece-square entries are read only for the others.
+constexpr std::int16_t DroppedScore = KingIntoAttack;
+
+template <bool KeptOnly>
+std::int16_t exchange(PieceCode mover, Square from, Square to, Bitboard straightSliders,
+                      Bitboard diagonalSliders) {
     const PieceCode victim = position.board[to];
     const Colour us = sideToMove;
     PieceCode man = mover;
@@ -75,7 +87,10 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
 
     std::int16_t gain[GainCount];
     gain[0] = pieceValue[victim];
-    std::int16_t pos = wrap(-pst(man, from));
+    std::int16_t pos = 0;
+    if constexpr (!KeptOnly) pos = wrap(-pst(man, from));
+    // The positional sum of the move itself (its victim's entry is added where it counts).
+    const auto movePos = [&] { return wrap(wrap(-pst(mover, from)) + pst(man, to)); };
 
     // Everything that attacks the target now, both colours, the mover left out. A king on a
     // castling marker counts by all three squares of the marker.
@@ -134,10 +149,16 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
         default:
             break;
     }
-    pos = wrap(pos + pst(man, to));
+    if constexpr (!KeptOnly) pos = wrap(pos + pst(man, to));
 
     Colour side = us ^ 1;
-    if (!(attackers & position.colourSet[side])) return settle(gain[0], pos, victim, to);
+    if (!(attackers & position.colourSet[side])) {
+        if constexpr (KeptOnly) {
+            if (gain[0] == 0) return DroppedScore;
+            pos = movePos();
+        }
+        return settle(gain[0], pos, victim, to);
+    }
 
     // The exchange: each side in turn takes with its cheapest attacker. The position stays as
     // it is; taken men just leave the attacker set.
@@ -173,11 +194,18 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
         // its capturing man.
         if (wrap(gain[d] - pieceValue[attacker]) > LossMargin) {
             if (side == us) {
+                if (KeptOnly && gain[0] == 0) return DroppedScore;
+                if constexpr (KeptOnly) pos = movePos();
                 if (gain[0] == 0) return wrap(pos + EvenBase);
                 if (victim) pos = wrap(pos + pst(victim, to));
                 return wrap(gain[d - 2] + pos + WinningBase);
             }
-            return wrap((pieceValue[attacker] >> 1) - gain[d] + pos + LosingBase);
+            const int lost = (pieceValue[attacker] >> 1) - gain[d] + LosingBase;
+            if constexpr (KeptOnly) {
+                if (belowCutWhatever(lost)) return DroppedScore;
+                pos = movePos();
+            }
+            return wrap(lost + pos);
         }
 
         switch (attacker) {
@@ -217,6 +245,23 @@ std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard str
 
     // Either side may stop taking when going on would cost it more.
     for (int j = d - 1; j >= 1; --j) gain[j - 1] = std::min(gain[j - 1], wrap(-gain[j]));
+    if constexpr (KeptOnly) {
+        if (gain[0] == 0) return DroppedScore;
+        if (gain[0] <= -LossMargin && belowCutWhatever(gain[0] + LosingBase)) return DroppedScore;
+        pos = movePos();
+    }
     if (gain[0] <= -LossMargin) return wrap(gain[0] + pos + LosingBase);
     return settle(gain[0], pos, victim, to);
+}
+
+}  // namespace
+
+std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard straightSliders,
+                           Bitboard diagonalSliders) {
+    return exchange<false>(mover, from, to, straightSliders, diagonalSliders);
+}
+
+std::int16_t keptExchangeScore(PieceCode mover, Square from, Square to, Bitboard straightSliders,
+                               Bitboard diagonalSliders) {
+    return exchange<true>(mover, from, to, straightSliders, diagonalSliders);
 }

@@ -17,3 +17,9 @@ inline constexpr std::int16_t pieceValue[13] = {0,   100, 100, 310, 310, 315,  3
 // position and changes nothing.
 std::int16_t exchangeScore(PieceCode mover, Square from, Square to, Bitboard straightSliders,
                            Bitboard diagonalSliders);
+
+// exchangeScore for a list that keeps only scores of CaptureKeepScore and more: the same score
+// where it is kept, and below the cut (not always the same score) where it is not. Dropped
+// exchanges skip their piece-square look-ups.
+std::int16_t keptExchangeScore(PieceCode mover, Square from, Square to, Bitboard straightSliders,
+                               Bitboard diagonalSliders);

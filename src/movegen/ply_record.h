@@ -47,6 +47,7 @@ struct PlyRecord {
     std::uint8_t savedEpSquare;
     PieceCode capturedMan;       // written by makeMove
     std::int8_t materialChange;  // written by makeMove
+    std::int16_t pieceSumChange[2];  // the move's change of each band of pieceSums (makeMove)
     ScoredMove* listStart;       // null until the list exists
     ScoredMove* listCursor;      // the entry being searched
     ScoredMove* listEnd;

@@ -59,6 +59,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     for (ply.listCursor = ply.listStart; ply.listCursor < ply.listEnd; ++ply.listCursor) {
         pickNextMove(ply, historyOrder);
         const Move move = ply.listCursor->move;
+        ttPrefetchAfter(move);
         makeMove(move, ply);
         ++plyCursor;
         plyCursor->listStart = nullptr;

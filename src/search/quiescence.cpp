@@ -71,6 +71,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     for (ply.listCursor = ply.listStart; ply.listCursor < ply.listEnd; ++ply.listCursor) {
         pickByScore(ply);
         const Move move = ply.listCursor->move;
+        if (depth != DeepestQuiescenceDepth) ttPrefetchAfter(move);
         makeMove(move, ply);
         ++plyCursor;
         std::int16_t v;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "board/position.h"
 #include "board/types.h"
+#include "board/zobrist.h"
 
 // Half of the table per side to move; a position's bucket within its half is the low 20 bits
 // of its key, so those bits need not be stored.
@@ -33,19 +35,22 @@ struct HashEntry {
 };
 
 // Slot A keeps the deeper (and at equal depth the exact) result, slot B whatever A refuses.
-struct HashBucket {
+// The bucket is padded to 32 bytes and the table aligned to a cache line, so that a probe
+// reads one line: two of every eight 24-byte buckets used to straddle two.
+struct alignas(32) HashBucket {
     HashEntry slotA;
     HashEntry slotB;
+    std::uint32_t unused[2];
 };
 
 // Buckets [0, HashBucketsPerSide) hold positions with Black to move, the rest White to move.
-struct TranspositionTable {
+struct alignas(64) TranspositionTable {
     HashBucket buckets[HashBucketCount];
 };
 
 static_assert(sizeof(HashEntry) == 12);
-static_assert(sizeof(HashBucket) == 24);
-static_assert(sizeof(TranspositionTable) == 48u * 1024 * 1024);
+static_assert(sizeof(HashBucket) == 32);
+static_assert(sizeof(TranspositionTable) == 64u * 1024 * 1024);
 
 // Static and zero at program start: the table is never allocated.
 extern TranspositionTable transpositionTable;
@@ -90,3 +95,27 @@ ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta)
 
 // Stores a node's result for the current position under the replacement rule.
 void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move);
+
+// Starts loading the bucket that the position after `move` will most likely probe, so that
+// the load runs while makeMove works. Called before makeMove: the key is foreseen from the man
+// moving and the man taken, which is the exact key for all but castlings, promotions, en-passant
+// captures, double steps and moves that end a castling right; for those the wrong bucket is
+// loaded, which costs nothing but the load.
+inline void ttPrefetchAfter(Move move) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const PieceCode board = position.board[from];
+    const PieceCode man = board != Empty ? board : PieceCode(BlackKing - sideToMove);
+    HashKey key = position.hashKey ^ zobristKeys[man][from] ^ zobristKeys[man][to];
+    if (const PieceCode taken = position.board[to]) key ^= zobristKeys[taken][to];
+    if (const int ep = position.epSquare) key ^= zobristKeys[Empty][ep & 63];
+    const std::uint32_t index =
+        std::uint32_t(key & (HashBucketsPerSide - 1)) + HashBucketsPerSide * (sideToMove ^ 1);
+    // GCC 12 drops __builtin_prefetch once this is inlined into the search; the instruction
+    // itself is kept.
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(transpositionTable.buckets[index]));
+#else
+    __builtin_prefetch(&transpositionTable.buckets[index]);
+#endif
+}

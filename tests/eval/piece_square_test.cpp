@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "eval/piece_square.h"
 
 namespace {
@@ -39,6 +41,16 @@ TEST(PieceSquareSelectors, PieceCodesMapToTheirKind) {
                                           BishopKind, BishopKind, RookKind,   RookKind,   QueenKind,
                                           QueenKind,  KingKind,   KingKind};
     for (PieceCode code = 1; code <= 12; ++code) EXPECT_EQ(pieceSquareKindOf(code), expected[code]);
+}
+
+// The exchange score counts on the size limit to drop captures without reading the tables.
+TEST(PieceSquareTables, NoEntryExceedsTheLimit) {
+    for (const std::int16_t* table : {kingTable1, kingTable2, kingTable3, kingTable4})
+        for (int s = 0; s < KingTableCount; ++s) EXPECT_LE(std::abs(table[s]), PieceSquareLimit) << s;
+    for (const std::int16_t* table :
+         {pawnTable1, pawnTable2, pawnTable3, pawnTable4, knightTable1, knightTable2, bishopTable1,
+          bishopTable2, rookTable1, rookTable2, queenTable1, queenTable2})
+        for (int s = 0; s < SquareCount; ++s) EXPECT_LE(std::abs(table[s]), PieceSquareLimit) << s;
 }
 
 // Both kings read the king tables by their own square, which is sound only because the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +203,60 @@ TEST_F(GeneratorTest, CapturesPromoteByStepOnlyToAQueenThatSurvives) {
     const Listing covered = generate(CaptureMoves);
     EXPECT_FALSE(covered.isNull);
     EXPECT_TRUE(covered.entries.empty());
+}
+
+// The capture list keeps exactly the piece captures whose exchange score (the one the full list
+// carries) is CaptureKeepScore or more, with that score, however it reaches the verdict. Checked
+// at every node two plies below a few crowded middle-game positions.
+class CaptureFilter : public GeneratorTest {
+protected:
+    // The piece and king captures of a list (pawn moves are generated alike by both lists),
+    // sorted, as text; only those of `list` scoring CaptureKeepScore or more when `keptOnly`.
+    Entries pieceCaptures(const ScoredMove* list, const ScoredMove* end, bool keptOnly) {
+        Entries found;
+        for (; list != end; ++list) {
+            const PieceCode man = position.board[moveFrom(list->move)];
+            if (moveKind(list->move) != Capture || man == WhitePawn || man == BlackPawn) continue;
+            if (keptOnly && list->score < CaptureKeepScore) continue;
+            found.push_back(describe(*list));
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    void compareBelow(int depth, int& nodes) {
+        ScoredMove all[256];
+        ScoredMove* const allEnd = moveGenerators[2 * AllMoves + sideToMove](all, nullptr);
+        if (!allEnd) return;  // the move that led here was illegal
+        ScoredMove* const capturesEnd = moveGenerators[2 * CaptureMoves + sideToMove](store, nullptr);
+        ASSERT_NE(capturesEnd, nullptr);
+        ++nodes;
+        EXPECT_EQ(pieceCaptures(store, capturesEnd, false), pieceCaptures(all, allEnd, true));
+        if (depth == 0 || HasFailure()) return;
+        PlyRecord record;
+        writeSnapshot(record);
+        for (const ScoredMove* entry = all; entry != allEnd; ++entry) {
+            makeMove(entry->move, record);
+            compareBelow(depth - 1, nodes);
+            unmakeMove(entry->move, record);
+        }
+    }
+};
+
+TEST_F(CaptureFilter, KeepsThePieceCapturesWhoseExchangeScoreReachesTheCut) {
+    const char* const fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2NBPN2/PP3PPP/R1BQ1RK1 w - -",
+        "2rq1rk1/pb1nbppp/1p2pn2/2pp4/3P1B2/2PBPN2/PP1N1PPP/R2Q1RK1 b - -",
+        "r2q1rk1/1b1nbppp/p2ppn2/1p6/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - -",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        setUpPosition(fen);
+        int nodes = 0;
+        compareBelow(2, nodes);
+        EXPECT_GT(nodes, 1000);
+    }
 }
 
 struct CastlingCase {

@@ -13,6 +13,7 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/game_setup.h"
+#include "eval/evaluate.h"
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
@@ -254,6 +255,18 @@ const char* const walkPositions[] = {
     "r3k2r/pPppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PpPBBPPP/R3K2R b KQkq -",
 };
 
+// Both bands of the pieces' sums as makeMove and unmakeMove keep them, and as counted afresh
+// from the sets; evaluate reads the kept ones.
+std::vector<int> keptPieceSums() { return {pieceSums.band[0], pieceSums.band[1]}; }
+std::vector<int> countedPieceSums() {
+    std::vector<int> sums(2, 0);
+    for (int band = 0; band < 2; ++band)
+        for (PieceCode code = WhiteKnight; code <= BlackQueen; ++code)
+            for (Bitboard set = position.pieceSet[code]; set; set &= set - 1)
+                sums[band] += pieceSumTerm[band][code][firstSquare(set)];
+    return sums;
+}
+
 // Random lines from each position. At every node each pseudo-legal move is made and taken
 // back: after the make the position must be consistent and its keys those the hashing rules
 // give from scratch, after the unmake every field must be as before. Then a random legal move
@@ -266,6 +279,8 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
     for (const char* fen : walkPositions) {
         for (int line = 0; line < LinesPerPosition; ++line) {
             setUpPosition(fen);
+            evaluate();  // ties the pieces' sums to the new placement
+            ASSERT_EQ(pieceSums.key, position.hashKey);
             const std::uint8_t setupEp = position.epSquare;
             // Rights removed by makeMove since the set-up enter the key; those cleared by a
             // confirmation in a generator do not.
@@ -295,6 +310,8 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                     EXPECT_EQ(position.pawnKey, pawnKey ^ setupEpKey) << fen << " move " << move;
                     EXPECT_EQ(currentPly->key, position.hashKey);
                     expectConsistentPosition();
+                    EXPECT_EQ(pieceSums.key, position.hashKey) << fen << " move " << move;
+                    EXPECT_EQ(keptPieceSums(), countedPieceSums()) << fen << " move " << move;
 
                     // Legal when the opponent's generator finds no king capture.
                     ++plyCursor;
@@ -304,6 +321,8 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                     --plyCursor;
                     unmakeMove(move, *plyCursor);
                     ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " move " << move;
+                    EXPECT_EQ(pieceSums.key, position.hashKey) << fen << " move " << move;
+                    EXPECT_EQ(keptPieceSums(), countedPieceSums()) << fen << " move " << move;
                 }
                 if (legal.empty()) break;
                 const Move move = legal[random() % legal.size()];
@@ -318,6 +337,7 @@ TEST(MakeMove, RandomLinesKeepKeysAndRestoreEveryField) {
                 --plyCursor;
                 unmakeMove(played[depth], *plyCursor);
                 ASSERT_EQ(differences(states[depth], liveState()), "") << fen << " back at ply " << depth;
+                EXPECT_EQ(keptPieceSums(), countedPieceSums()) << fen << " back at ply " << depth;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "book/game_setup.h"
 #include "eval/piece_square.h"
+#include "movegen/generators.h"
 #include "movegen/move_scores.h"
 #include "notation/setup.h"
 
@@ -44,6 +45,12 @@ TEST_P(Exchange, ScoresTheExchangeOnTheTarget) {
     const std::int16_t score =
         exchangeScore(c.mover, c.from, c.to, straightSliders(), diagonalSliders());
     EXPECT_EQ(score, c.expected());
+    // The capture list's variant agrees where the score is kept and stays below the cut where
+    // it is not.
+    const std::int16_t kept =
+        keptExchangeScore(c.mover, c.from, c.to, straightSliders(), diagonalSliders());
+    if (score >= CaptureKeepScore) EXPECT_EQ(kept, score);
+    else EXPECT_LT(kept, CaptureKeepScore);
 }
 
 const ExchangeCase exchangeCases[] = {
