@@ -63,7 +63,11 @@ TEST(AnalyseGame, XboardAnnotatesAShortGameWithDrogunsScores) {
             ASSERT_TRUE(referee::setUp(StartFen));
             for (int i = 0; i < plies - 1; ++i) ASSERT_TRUE(referee::play(GameMoves[std::size_t(i)]));
             std::istringstream pv(t.substr(1, t.size() - 2));
-            for (std::string move; pv >> move;) EXPECT_TRUE(referee::play(move)) << "after ply " << plies << ": " << t;
+            // Drogun's principal variation in SAN, as a PGN reader takes it.
+            for (std::string move; pv >> move;) {
+                if (std::isdigit(static_cast<unsigned char>(move[0]))) continue;  // a move number
+                EXPECT_TRUE(referee::playSan(move)) << "after ply " << plies << ": " << t;
+            }
         } else if (!std::isdigit(static_cast<unsigned char>(t[0])) && t != "*") {
             ++plies;  // not a move number nor a result
         }

@@ -26,14 +26,6 @@ constexpr const char* Handshake =
     "\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\n"
     "feature myname=\"Drogun ";
 
-// Runs a shell command; its exit status, or -1 when it did not end normally.
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 std::string version() {
     std::string text = readText(SourceDir / "VERSION");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

@@ -26,13 +26,6 @@ const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent
 constexpr const char* GameInput =
     "xboard\nprotover 2\nnew\nlevel 40 1 0\ntime 3000\notim 3000\ngo\n";
 
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 std::string version() {
     std::string text = readText(SourceDir / "VERSION");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

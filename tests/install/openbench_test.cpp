@@ -28,13 +28,6 @@ namespace {
 constexpr long long BenchSignature = 13567255;
 constexpr long long Depth6Signature = 2659658;
 
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 struct BenchReading {
     long long nodes = -1;
     long long nps = -1;

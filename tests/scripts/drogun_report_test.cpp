@@ -23,8 +23,6 @@ const fs::path Script = SourceDir / "scripts/drogun-report";
 const fs::path FixtureLog = SourceDir / "tests/scripts/data/report_fixture.log";
 const fs::path FixturePgn = SourceDir / "tests/scripts/data/report_fixture.pgn";
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 bool haveCommand(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }

@@ -23,8 +23,6 @@ const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent
 const fs::path Script = SourceDir / "scripts/drogun-review";
 const fs::path Data = SourceDir / "tests/scripts/data";
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 bool haveCommand(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }

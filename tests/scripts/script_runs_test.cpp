@@ -18,8 +18,6 @@ namespace {
 
 const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 struct ScriptRun {
     int status = -1;
     std::string output;

@@ -251,12 +251,13 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
     return true;
 }
 
-// Whether the word has the shape of a coordinate move; the game position is not read.
+// Whether the word starts as a coordinate move does, as the move parser reads it; the game
+// position is not read.
 bool looksLikeMove(const std::string& word) {
     auto square = [&](std::size_t i) {
         return word[i] >= 'a' && word[i] <= 'h' && word[i + 1] >= '1' && word[i + 1] <= '8';
     };
-    return (word.size() == 4 || word.size() == 5) && square(0) && square(2);
+    return word.size() >= 4 && square(0) && square(2);
 }
 
 // Words carried out at once while the engine thinks, on its own move or on the opponent's
@@ -312,7 +313,9 @@ bool Dispatch(const std::string& word, std::istream& input) {
     }
     if (startsWith(word, "time")) {
         ReadTime(input);
-    } else if (const Move move = ParseGameMove(word.c_str()); move != NoMove) {
+    } else if (const Move move = looksLikeMove(word) ? ParseGameMove(word.c_str()) : NoMove; move != NoMove) {
+        // Only a word of a move's shape reads the game position: a pondering may be changing
+        // it while the words it leaves alone (ping, post) are carried out.
         ReceiveMove(word, move);
     } else if (startsWith(word, "go")) {
         Go();

@@ -28,6 +28,17 @@ std::vector<std::string> budgets(const std::string& log) {
     return found;
 }
 
+// The reply the engine ponders on, as the Log names it, once the pondering has shown itself.
+std::string expectedReply(EngineSession& engine, const EngineDirectory& dir) {
+    engine.send("ping 1\n");
+    EXPECT_TRUE(engine.readUntil("pong 1", ReplyTimeout));
+    const std::string log = dir.readFile("Drogun.log");
+    const std::size_t at = log.rfind("-M: pondering on ");
+    EXPECT_NE(at, std::string::npos) << log;
+    if (at == std::string::npos) return "";
+    return log.substr(at + 17, log.find('\n', at) - at - 17);
+}
+
 struct ClockCase {
     const char* name;
     const char* commands;  // after "xboard", up to and including the engine's move
@@ -80,14 +91,8 @@ TEST(XboardClockDoor, PonderingOnTheExpectedReply) {
     ASSERT_TRUE(thinking);
     EXPECT_TRUE(std::regex_match(*thinking, std::regex(R"(^\d+ -?\d+ \d+ \d+ .*)"))) << *thinking;
 
-    // The expected reply, as the Log names it.
-    engine.send("ping 1\n");
-    ASSERT_TRUE(engine.readUntil("pong 1", ReplyTimeout));
-    const std::string log = dir.readFile("Drogun.log");
-    const std::size_t at = log.rfind("-M: pondering on ");
-    ASSERT_NE(at, std::string::npos) << log;
-    const std::string expected = log.substr(at + 17, log.find('\n', at) - at - 17);
-    ASSERT_EQ(expected.size(), 4u) << log;
+    const std::string expected = expectedReply(engine, dir);
+    ASSERT_EQ(expected.size(), 4u) << expected;
     engine.send("time 2900\notim 2900\n" + expected + "\n");
     ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
     // Pondering again: its thinking shows; "easy" ends it.
@@ -115,12 +120,8 @@ TEST(XboardClockDoor, AnUnexpectedReplyIsAnsweredInTheRealPosition) {
     // The pondering's first thinking line: it runs.
     engine.send("post\n");
     ASSERT_TRUE(engine.readLine(ReplyTimeout));
-    engine.send("ping 1\n");
-    ASSERT_TRUE(engine.readUntil("pong 1", ReplyTimeout));
-    const std::string log = dir.readFile("Drogun.log");
-    const std::size_t at = log.rfind("-M: pondering on ");
-    ASSERT_NE(at, std::string::npos) << log;
-    const std::string expected = log.substr(at + 17, log.find('\n', at) - at - 17);
+    const std::string expected = expectedReply(engine, dir);
+    ASSERT_EQ(expected.size(), 4u) << expected;
     // Any king move but the expected one.
     std::string reply;
     for (const char* move : {"e8d8", "e8f8", "e8d7", "e8e7", "e8f7"})

@@ -25,6 +25,13 @@ void handshake(EngineSession& engine) {
     ASSERT_TRUE(engine.readUntil("feature done=1", ReplyTimeout));
 }
 
+// The engine thinking on a ten-minute clock, half a second into its search.
+void thinkLong(EngineSession& engine) {
+    handshake(engine);
+    engine.send("new\nlevel 40 10 0\ntime 60000\notim 60000\ngo\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -83,9 +90,7 @@ TEST(XboardDoor, CommandsWhileThinkingActAtOnce) {
     for (const Case& c : cases) {
         EngineDirectory dir;
         EngineSession engine(dir);
-        handshake(engine);
-        engine.send("new\nlevel 40 10 0\ntime 60000\notim 60000\ngo\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        thinkLong(engine);
         const auto start = Clock::now();
         engine.send(std::string(c.command) + "\nping 7\n");
         std::string seen;
@@ -100,9 +105,7 @@ TEST(XboardDoor, CommandsWhileThinkingActAtOnce) {
 TEST(XboardDoor, QuitWhileThinkingEndsAtOnce) {
     EngineDirectory dir;
     EngineSession engine(dir);
-    handshake(engine);
-    engine.send("new\nlevel 40 10 0\ntime 60000\notim 60000\ngo\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    thinkLong(engine);
     const auto start = Clock::now();
     engine.send("quit\n");
     EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
