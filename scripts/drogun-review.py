@@ -193,12 +193,10 @@ class Engine:
 
     def search(self, startFen, moves, limit):
         """(score from the mover's view, depth, the line in coordinates, best move) of the
-        position after the moves; the score and depth of the last complete iteration.
-
-        Each position starts from an empty table ("ucinewgame"): on a position whose lines
-        the table holds from the search before, the engine may end its search without a
-        single "info" line, and the review would have no evaluation to judge by."""
-        self.newGame()
+        position after the moves; the score and depth of the last complete iteration. The
+        table stays from position to position within a game: what the search learnt of one
+        position serves the next (where it already holds the position deep enough, the
+        engine reports the table's verdict in its one "info" line)."""
         position = "position startpos" if startFen == INITIAL_FEN else \
             "position fen " + startFen
         if moves:
@@ -427,6 +425,8 @@ def reviewGame(engine, game, start, moves, limit, book, progress):
     # next position's, turned round.
     scores = []
     positions = [m.board for m in review.moves] + [review.end]
+    # A game of its own: the table starts empty, and keeps what it learns from move to move.
+    engine.newGame()
     for index, board in enumerate(positions):
         progress(index, len(positions), time.monotonic() - began)
         final = terminalScore(board)
