@@ -36,13 +36,13 @@ void sendInfo(std::uint32_t depth, int score, std::uint32_t nodes, const char* p
     infoSent = true;
 }
 
-// The fields of the last "go", for the budget a "ponderhit" starts.
+// The fields of the last "go" and the side it was for, for the budget a "ponderhit" starts
+// (the live position belongs to the search by then).
 GoFields lastGo;
+Colour lastGoSide = White;
 bool lastGoFromBook = false;
 
-SearchBudget ponderHitBudget() {
-    return BudgetFor(ReportFor(lastGo, Colour(sideToMove)), lastGoFromBook);
-}
+SearchBudget ponderHitBudget() { return BudgetFor(ReportFor(lastGo, lastGoSide), lastGoFromBook); }
 
 // The reply the search expects after its move: the second move of the table's principal
 // variation, when its first is the move played.
@@ -110,6 +110,7 @@ void StartUciSearch(const GoFields& fields) {
     }
 
     lastGo = fields;
+    lastGoSide = Colour(sideToMove);
     lastGoFromBook = lastMoveFromBook;
     const SearchBudget budget = BudgetFor(ReportFor(fields, Colour(sideToMove)), lastMoveFromBook);
     lastMoveFromBook = false;
