@@ -2,6 +2,7 @@
 // idiom, result, thinking output and the analysis status, end to end through the binary.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <regex>
@@ -165,9 +166,14 @@ TEST(XboardDoor, PeriodicUpdatesInAnalysis) {
     EngineSession engine(dir);
     handshake(engine);
     engine.send("new\nforce\npost\nanalyze\n");
-    ASSERT_TRUE(engine.readLine(ReplyTimeout));
+    // The first thinking line: the analysis runs.
+    std::optional<std::string> thinking;
+    do thinking = engine.readLine(ReplyTimeout);
+    while (thinking && (thinking->empty() || !std::isdigit(static_cast<unsigned char>((*thinking)[0]))));
+    ASSERT_TRUE(thinking);
     std::optional<std::string> status;
-    for (int tries = 0; tries < 20 && !status; ++tries) {
+    for (int tries = 0; tries < 100 && !status; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         engine.send(".\nping 4\n");
         std::string seen;
         ASSERT_TRUE(engine.readUntil("pong 4", ReplyTimeout, &seen));
