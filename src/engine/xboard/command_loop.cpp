@@ -277,6 +277,7 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         return false;
     } else if (looksLikeMove(word) && pondering && PonderHit(word.c_str(), GameMoveBudget)) {
         // The expected reply: it is on the board already, and the search goes on.
+        ForgetShownThinking();
     } else if (startsWith(word, "force") || startsWith(word, "new") || startsWith(word, "setboard") ||
                word == "undo" || word == "remove" || startsWith(word, "result") ||
                startsWith(word, "white") || startsWith(word, "black") || word == "edit" ||

@@ -18,7 +18,10 @@
 #include "platform/log.h"
 #include "search/draw.h"
 #include "search/game_history.h"
+#include "search/iterative_deepening.h"
+#include "search/pv_text.h"
 #include "search/scores.h"
+#include "search/search_progress.h"
 #include "search/transposition.h"
 
 std::atomic<bool> postThinking{false};
@@ -43,6 +46,21 @@ const char* matesLine() {
 }
 constexpr const char* StalemateLine = "1/2-1/2 {Draw by stalemate (1)}\n";
 constexpr const char* DrawLine = "1/2-1/2 {Draw by ...(3)}\n";
+
+// Whether the GUI has a thinking line of the search whose move is coming: from an iteration
+// completed in it, or, for a pondering that became the engine's search, after the reply came.
+std::atomic<bool> thinkingShown{false};
+
+// A search that ends before completing an iteration plays the table's move for the position;
+// the GUI still gets the table's verdict on it, so that the move has its score and depth.
+void showTableVerdict(Move move) {
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr || entryMove(*entry) != move || entryDepth(*entry) < int(FirstIteration)) return;
+    char pv[PvTextSize];
+    PvText(pv, entryDepth(*entry));
+    PrintThinking(std::uint32_t(entryDepth(*entry)), entryScore(*entry), ReadSearchProgress().nodes, pv,
+                  EngineSearchMilliseconds() / 10);
+}
 
 // The key of the last position whose draw the engine claimed: if the GUI plays on from it
 // regardless, the engine plays on too.
@@ -78,6 +96,7 @@ PonderRequest answerMove(Move move, std::int16_t score) {
         std::fputs(sideToMoveInCheck() ? matedLine() : StalemateLine, stdout);
         return request;
     }
+    if (postThinking.load() && !thinkingShown.load()) showTableVerdict(move);
     playMove(move, "move ", "\tscore: ", score);
     if (score == MatesInOneScore) {
         std::fputs(matesLine(), stdout);
@@ -93,6 +112,7 @@ PonderRequest answerMove(Move move, std::int16_t score) {
 void printGameThinking(std::uint32_t depth, int score, std::uint32_t nodes, const char* pv) {
     if (!postThinking.load(std::memory_order_relaxed)) return;
     PrintThinking(depth, score, nodes, pv, EngineSearchMilliseconds() / 10);
+    thinkingShown = true;
 }
 
 // A position drawn by rule before the engine moves (the opponent's move made the third
@@ -139,5 +159,8 @@ void PlayEngineMove() {
     }
     const SearchBudget budget = BudgetFor(XboardClockReport(GameFullmoveNumber()), lastMoveFromBook);
     lastMoveFromBook = false;
+    thinkingShown = false;
     StartEngineSearch(budget, printGameThinking, answerMove);
 }
+
+void ForgetShownThinking() { thinkingShown = false; }

@@ -22,6 +22,10 @@ SearchBudget GameMoveBudget();
 // search is the session's: EngineSearchActive tells whether it has yet to be waited for.
 void PlayEngineMove();
 
+// The reply a pondering expected has come: what it printed before came before the GUI's move,
+// and the GUI keeps none of it for the engine's move.
+void ForgetShownThinking();
+
 // xboard's thinking line of a completed iteration: "depth score centiseconds nodes pv", the
 // principal variation in SAN. Runs on the search thread, at the root of the search.
 void PrintThinking(std::uint32_t depth, int score, std::uint32_t nodes, const char* pv,

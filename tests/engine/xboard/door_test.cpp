@@ -202,4 +202,32 @@ TEST(XboardDoor, ADrawnRootIsClaimedAndThenSearched) {
     EXPECT_EQ(text.find("move f3g5"), std::string::npos) << text;
 }
 
+// A search cut off before completing an iteration plays the table's move; with "post" the GUI
+// still gets a thinking line for it (the table's verdict), so the move has its score and depth.
+TEST(XboardDoor, AMoveFromTheTableStillComesWithAThinkingLine) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    handshake(engine);
+    engine.send("post\nforce\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n"
+                "st 1\ngo\n");
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
+    engine.send("ping 1\n");
+    ASSERT_TRUE(engine.readUntil("pong 1", ReplyTimeout));
+    // The reply the engine's principal variation expects: the table knows the position after it.
+    const std::string log = dir.readFile("Drogun.log");
+    const std::size_t at = log.rfind("-E:N= ");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::istringstream line(log.substr(log.rfind('\t', log.find('\n', at)) + 1));
+    std::string first, reply;
+    line >> first >> reply;
+    ASSERT_EQ(reply.size(), 4u) << log.substr(at, 200);
+    // No time at all: the search ends before its first new iteration.
+    engine.send("st 0.001\n" + reply + "\n");
+    std::string seen;
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout, &seen));
+    EXPECT_TRUE(std::regex_search(seen, std::regex(R"((^|\n)\d+ -?\d+ \d+ \d+ [A-Za-z])"))) << seen;
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
 }  // namespace
