@@ -1,14 +1,18 @@
 #!/bin/sh
 # Plays a match between Drogun and another engine under xboard, headless (xvfb-run, -noGUI),
-# and keeps the games (games.pgn) and xboard's record of the protocol traffic (debug.log).
+# and keeps the games (games.pgn, each engine move with its {score/depth time} comment) and
+# xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC] [-e ELO] [-o DIR] [-u] [-d COMMAND | -p PLUGIN]
-#                    [--report] OPPONENT
+#   scripts/match.sh [-g GAMES] [-t TC] [-i INC | -m MOVES] [-P] [-e ELO] [-o DIR] [-u]
+#                    [-d COMMAND | -p PLUGIN] [--report] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
 #   -t TC     xboard's -tc: whole minutes or mm:ss for the whole game (default 0:10)
-#   -i INC    whole seconds added per move (default 0)
+#   -i INC    whole seconds added per move (default 0); with -m, none is added
+#   -m MOVES  a classical clock instead: TC for every MOVES moves (xboard's -mps, no -inc),
+#             e.g. -m 40 -t 1 is 40 moves in 1 minute, repeating
+#   -P        both engines ponder (xboard's -ponder); without it neither does (-xponder)
 #   -e ELO    Stockfish's UCI_Elo, 1350..2850 (default 1500)
 #   -o DIR    where the PGN, the debug log and the engines' directories go
 #             (default build/matches/OPPONENT-<date>)
@@ -33,6 +37,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 games=4
 tc=0:10
 inc=0
+mps=""
+ponder=-xponder
 elo=1500
 out=""
 drogun="$root/build/drogun"
@@ -44,21 +50,26 @@ for arg in "$@"; do
     shift
     if [ "$arg" = --report ]; then report=true; else set -- "$@" "$arg"; fi
 done
-while getopts g:t:i:e:o:d:p:u opt; do
+while getopts g:t:i:m:Pe:o:d:p:u opt; do
     case $opt in
         g) games=$OPTARG ;;
         t) tc=$OPTARG ;;
         i) inc=$OPTARG ;;
+        m) mps=$OPTARG ;;
+        P) ponder=-ponder ;;
         e) elo=$OPTARG ;;
         o) out=$OPTARG ;;
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
         u) drogunUci=-fUCI ;;
-        *) sed -n '2,29p' "$0"; exit 2 ;;
+        *) sed -n '2,33p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,29p' "$0"; exit 2; }
+case $mps in
+    *[!0-9]* | 0) echo "match.sh: -m wants a number of moves" >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { sed -n '2,33p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -151,20 +162,30 @@ case $tc in
     *:*) seconds=${tc#*:}; tcSeconds=$((${tc%%:*} * 60 + ${seconds#0})) ;;
     *) tcSeconds=$((tc * 60)) ;;
 esac
-limit=$((games * (2 * tcSeconds + 2 * inc * 150 + 60) + 60))
+if [ -n "$mps" ]; then
+    # Each side gets TC again every MOVES moves; allow games of 150 moves.
+    clock="-mps $mps"
+    clockText="$mps moves in tc $tc"
+    limit=$((games * (2 * tcSeconds * ((150 + mps - 1) / mps) + 60) + 60))
+else
+    clock="-inc $inc"
+    clockText="tc $tc inc $inc"
+    limit=$((games * (2 * tcSeconds + 2 * inc * 150 + 60) + 60))
+fi
+[ "$ponder" = -ponder ] && clockText="$clockText, pondering"
 
-echo "match: Drogun vs $opponentName, $games games, tc $tc inc $inc, in $out"
+echo "match: Drogun vs $opponentName, $games games, $clockText, in $out"
 status=0
 HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
     -noGUI -xexit -popupExitMessage false \
     ${settingsFile:+-settingsFile "$settingsFile" -saveSettingsFile "$settingsFile"} \
     -saveSettingsOnExit "$saveSettings" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
-    -xponder -matchPause 1000 -mg "$games" -tc "$tc" -inc "$inc" \
+    $ponder -matchPause 1000 -mg "$games" -tc "$tc" $clock \
     -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun $drogunUci \
     -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
     ${options:+-secondOptions "$options"} \
-    -sgf "$pgn" -debug -nameOfDebugFile "$log" \
+    -sgf "$pgn" -pgnExtendedInfo true -debug -nameOfDebugFile "$log" \
     >"$out/xboard.out" 2>&1 || status=$?
 
 if [ $status -eq 124 ] || [ $status -eq 137 ]; then
