@@ -194,17 +194,30 @@ void dropRightsWithoutTheirMen() {
             position.castling &= std::uint16_t(~right.bit);
 }
 
-// The square a double step passed lies on the mover's sixth rank, empty (no king either), with the opponent's
-// pawn that stepped just beyond it. Any other square would let an en-passant capture remove a
-// man that is not that pawn, so it is read as no square.
+// A pawn never stands on its own first rank nor stays on its last: such a board follows from
+// no game, and the generators would step a first-rank pawn off the board's edge.
+bool pawnOnBackRank() {
+    constexpr Bitboard BackRanks = 0xFF000000000000FFULL;  // a8..h8 and a1..h1
+    return ((position.pieceSet[WhitePawn] | position.pieceSet[BlackPawn]) & BackRanks) != 0;
+}
+
+bool squareIsEmpty(int square) {
+    return position.board[square] == Empty && position.kingSquare[White] != square &&
+           position.kingSquare[Black] != square;
+}
+
+// The square a double step passed lies on the mover's sixth rank with the opponent's pawn that
+// stepped just beyond it, and both the square and the one the pawn came from are empty. Any
+// other square would let an en-passant capture take a man that is not that pawn, or take one
+// that never made the step, so it is read as no square and the board stands as it is.
 void dropImpossibleEnPassant() {
     const int ep = position.epSquare;
     if (ep == 0) return;
     const bool sixthRank = sideToMove == White ? rowOf(ep) == 2 : rowOf(ep) == 5;
     const int stepped = sideToMove == White ? ep + 8 : ep - 8;
+    const int origin = sideToMove == White ? ep - 8 : ep + 8;
     const PieceCode pawn = sideToMove == White ? BlackPawn : WhitePawn;
-    const bool kingOnIt = position.kingSquare[White] == ep || position.kingSquare[Black] == ep;
-    if (!sixthRank || kingOnIt || position.board[ep] != Empty || position.board[stepped] != pawn)
+    if (!sixthRank || position.board[stepped] != pawn || !squareIsEmpty(ep) || !squareIsEmpty(origin))
         position.epSquare = 0;
 }
 
@@ -241,6 +254,7 @@ bool PlacePosition(const char* text) {
     // The rest of the engine needs exactly one king of each colour on a real square.
     if (position.kingSquare[Black] == NoKingSquare || position.kingSquare[White] == NoKingSquare)
         return rejectBoard();
+    if (pawnOnBackRank()) return rejectBoard();
 
     text = skipBlanks(text);
     if (*text == 'w' || *text == 'W') sideToMove = White;

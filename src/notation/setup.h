@@ -5,8 +5,10 @@ inline constexpr const char* initialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RN
 
 // Places the position of FEN or EPD text on the board, live and game copies, with the ply
 // stack reset to it (the fifty-move count starting at the FEN's half-move clock, 0 without
-// one), and keeps its EPD move operand for ReadEpdOperand. False on a syntax
-// error or a position without one king of each colour; no playable position is left then.
+// one), and keeps its EPD move operand for ReadEpdOperand. False on a syntax error, a position
+// without one king of each colour or with a pawn on the first or last rank, and one whose
+// side to move could take the king; no playable position is left then. An en-passant square
+// that no double step can have left is read as none.
 // SetupPosition (book/game_setup.h) is the whole setup of a game or test position.
 bool PlacePosition(const char* text);
 // Reads the best-move or avoid-move operand of the text placed last into the position's EPD

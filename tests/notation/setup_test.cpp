@@ -135,7 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         // An en-passant square off the third and sixth ranks is read as none.
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - e1", White, 0, 0},
         FenCase{"4k3/8/8/8/8/8/8/4K3 w - z6", White, 0, 0},
-        FenCase{"4k3/8/8/8/8/8/8/4K3 w - e9", White, 0, 0}));
+        FenCase{"4k3/8/8/8/8/8/8/4K3 w - e9", White, 0, 0},
+        // A square only a double step can have left: the pawn beyond it, the square and the
+        // one the pawn came from empty. Otherwise the square is dropped and the board stands.
+        FenCase{"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", Black, 0, 44},
+        FenCase{"4k3/8/8/3Pp3/8/8/8/4K3 w - e6", White, 0, 20},
+        FenCase{"4k3/8/8/8/3pP3/8/4P3/4K3 b - e3 0 1", Black, 0, 0},
+        FenCase{"4k3/4p3/8/3Pp3/8/8/8/4K3 w - e6", White, 0, 0},
+        FenCase{"4k3/8/8/8/3pP3/8/4N3/4K3 b - e3", Black, 0, 0},
+        FenCase{"8/4k3/8/3Pp3/8/8/8/4K3 w - e6", White, 0, 0},
+        FenCase{"4k3/8/8/8/3pP3/4n3/8/4K3 b - e3", Black, 0, 0},
+        FenCase{"4k3/8/8/8/3p4/8/8/4K3 b - e3", Black, 0, 0}));
 
 TEST_F(SetupTest, CountersDoNotChangeThePosition) {
     ASSERT_TRUE(SetupPosition(initialFen, false));
@@ -192,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
         "4k3/8/8/8/8/8/8/3KK3 w - -", "3kk3/8/8/8/8/8/8/4K3 w - -",
         // The side to move could take the opponent's king (kings side by side included).
         "7k/8/6KQ/8/8/8/8/8 w - -", "8/8/8/8/8/6kq/8/7K b - -", "4k3/8/8/8/8/8/8/r3K3 b - -",
-        "4k3/8/8/8/8/8/3p4/4K3 b - -", "8/8/8/8/8/8/4k3/4K3 w - -"));
+        "4k3/8/8/8/8/8/3p4/4K3 b - -", "8/8/8/8/8/8/4k3/4K3 w - -",
+        // A pawn on the first or last rank, of either colour.
+        "P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k2p/8/8/8/8/8/8/4K3 w - -",
+        "4k3/8/8/8/8/8/8/P3K3 w - -", "4k3/8/8/8/8/8/8/4K2p b - -"));
 
 struct EpdCase {
     std::string text;
