@@ -9,6 +9,17 @@ namespace {
 // Below two seconds a quarter of the clock is held back; from there on one second.
 constexpr std::int64_t ReserveThresholdMs = 2000;
 constexpr std::int64_t ReserveMs = 1000;
+// No move takes more than this share of the clock (less the margin), extra time included, so
+// the clock after a move still holds twice what the move took: should the machine stall for as
+// long as the move lasted, the engine still has that time again and more. It matters where the
+// increment is large beside the clock: the share and its increment would take nearly the whole
+// clock each move and leave the engine living on about a second. Capped at a third, the clock
+// settles at three increments and each move spends one, so the increments are used and the
+// cushion kept. A half would keep a single increment in hand (about a second at 1 min + 1 s,
+// no more than the plain reserve); a quarter would bank time that the game never gets to use.
+// Controls of many moves without an increment never reach the cap before their last moves,
+// the first searched move out of book included: three shares stay far below a third.
+constexpr std::int64_t CapDivisor = 3;
 // A failed-low iteration gets extra time only when the move has more than this.
 constexpr std::int64_t ExtraTimeThresholdMs = 2000;
 // The first iteration: a lower limit would search nothing at all.
@@ -62,10 +73,12 @@ SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook) {
     const std::int64_t moves = report.movesLeft > 0 ? report.movesLeft + 1 : OrdinaryMovesToCome;
     std::int64_t time = usable / moves + std::max<std::int64_t>(report.incrementMs, 0);
     if (firstOutOfBook) time *= 3;
-    time = std::min(time, usable);
+    // A third of the clock lies within the clock less its reserve for every clock.
+    const std::int64_t cap = std::max<std::int64_t>(clock / CapDivisor - margin, 0);
+    time = std::min(time, cap);
 
     budget.timed = true;
     budget.moveTime = clampToMs(time);
-    if (time > ExtraTimeThresholdMs) budget.extraTime = clampToMs(std::min(usable / 2, usable - time));
+    if (time > ExtraTimeThresholdMs) budget.extraTime = clampToMs(cap - time);
     return budget;
 }

@@ -30,10 +30,11 @@ inline constexpr std::int64_t OrdinaryMovesToCome = 30;
 // seconds on, a quarter below) and a safety margin for the engine's own overhead, is shared
 // out over the moves left in the control plus one, or over OrdinaryMovesToCome, and the
 // increment comes on top. The first searched move after book moves may take three times its
-// share. No move, nor its extra time for a root that has just failed low, ever takes more than
-// the clock less the reserve and the margin. A fixed time is used as it is, less the margin,
-// without extra time; a depth limit ends the iterations there; neither clock nor time nor
-// depth, or "infinite", searches until stopped.
+// share. No move, its extra time for a root that has just failed low included, ever takes more
+// than a third of the clock less the margin: the clock after a move keeps at least twice what
+// the move took, and in increment games the engine spends its increments, not its cushion.
+// A fixed time is used as it is, less the margin, without extra time; a depth limit ends the
+// iterations there; neither clock nor time nor depth, or "infinite", searches until stopped.
 SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook);
 
 // The engine's own overhead: milliseconds from the end of a timed search's wait to its move's

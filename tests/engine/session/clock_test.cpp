@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/xboard/xboard_clock.h"
 
 namespace {
@@ -20,18 +22,34 @@ struct BudgetCase {
 };
 
 // No overhead measured in this process: a margin of 30 ms. A second of reserve from a clock of
-// two seconds on, a quarter of it below.
+// two seconds on, a quarter of it below. No move, extra time included, past a third of the
+// clock less the margin.
 TEST(Clock, BudgetFromWhatTheGuiSaid) {
     const BudgetCase cases[] = {
-        // (20000 - 1000 - 30) / (5 + 1): five moves to the control, far more than clock / 40.
-        {"40 moves, 5 to go", {20000, 0, 5, -1, 0, false}, false, true, 3161, 9485, 64, false},
-        {"the last move of a control", {20000, 0, 1, -1, 0, false}, false, true, 9485, 9485, 64, false},
+        // (20000 - 1000 - 30) / (5 + 1): five moves to the control, far more than clock / 40;
+        // extra time up to a third of the clock.
+        {"40 moves, 5 to go", {20000, 0, 5, -1, 0, false}, false, true, 3161, 3475, 64, false},
+        {"the last move of a control", {20000, 0, 1, -1, 0, false}, false, true, 6636, 0, 64, false},
+        // 40 moves in 1 minute: 58970 / 41, and three times that out of book.
+        {"40 moves in 1 min", {60000, 0, 40, -1, 0, false}, false, true, 1438, 0, 64, false},
+        {"40 moves in 1 min, out of book", {60000, 0, 40, -1, 0, false}, true, true, 4314, 15656, 64, false},
         // A game of ordinary length still to come: 58970 / 30.
         {"sudden death", {60000, 0, 0, -1, 0, false}, false, true, 1965, 0, 64, false},
-        {"first move out of book", {60000, 0, 0, -1, 0, false}, true, true, 5895, 29485, 64, false},
-        // The increment on top, but never past the clock: 8970 of a 10 s clock.
-        {"increment larger than the clock", {10000, 12000, 0, -1, 0, false}, false, true, 8970, 0, 64, false},
-        {"2 s clock, 3 s increment", {2000, 3000, 0, -1, 0, false}, false, true, 970, 0, 64, false},
+        {"first move out of book", {60000, 0, 0, -1, 0, false}, true, true, 5895, 14075, 64, false},
+        // The increment on top, but never past a third of the clock.
+        {"increment larger than the clock", {10000, 12000, 0, -1, 0, false}, false, true, 3303, 0, 64, false},
+        {"2 s clock, 3 s increment", {2000, 3000, 0, -1, 0, false}, false, true, 636, 0, 64, false},
+        // 10 s + 12 s: the first move out of book after the book's moves had banked their
+        // increments took 32.88 s of 33.91 s; three shares of 13096 now stop at a third.
+        {"10 s + 12 s, out of book", {33910, 12000, 0, -1, 0, false}, true, true, 11273, 0, 64, false},
+        // Three increments on the clock: the move spends one and leaves two.
+        {"10 s + 12 s, settled", {36090, 12000, 0, -1, 0, false}, false, true, 12000, 0, 64, false},
+        {"1 min + 1 s", {60000, 1000, 0, -1, 0, false}, false, true, 2965, 17005, 64, false},
+        {"1 min + 1 s, out of book", {60000, 1000, 0, -1, 0, false}, true, true, 8895, 11075, 64, false},
+        {"1 min + 1 s, 3 s left", {3000, 1000, 0, -1, 0, false}, false, true, 970, 0, 64, false},
+        {"3 s + 2 s", {3000, 2000, 0, -1, 0, false}, false, true, 970, 0, 64, false},
+        {"3 s + 2 s, out of book", {3000, 2000, 0, -1, 0, false}, true, true, 970, 0, 64, false},
+        {"3 s + 2 s, settled", {6090, 2000, 0, -1, 0, false}, false, true, 2000, 0, 64, false},
         {"below two seconds", {1000, 0, 0, -1, 0, false}, false, true, 24, 0, 64, false},
         {"a fallen flag", {0, 0, 0, -1, 0, false}, false, true, 0, 0, 64, false},
         // Fixed time: as given, less the margin, without extra time.
@@ -51,10 +69,58 @@ TEST(Clock, BudgetFromWhatTheGuiSaid) {
         EXPECT_EQ(budget.extraTime, c.extraTime);
         EXPECT_EQ(budget.depth, c.depth);
         EXPECT_EQ(budget.untilStop, c.untilStop);
-        // Never more than the clock, extra time included.
+        // The clock after the move keeps at least twice what the move took, extra time included.
         if (c.report.ownMs >= 0 && c.report.fixedMs < 0) {
-            EXPECT_LE(std::int64_t(budget.moveTime) + budget.extraTime, c.report.ownMs);
+            EXPECT_LE(3 * (std::int64_t(budget.moveTime) + budget.extraTime), c.report.ownMs);
         }
+    }
+}
+
+struct GameCase {
+    const char* name;
+    std::int64_t baseMs;
+    std::int64_t incrementMs;
+    std::int64_t movesPerControl;  // 0: the whole game
+    std::int64_t lowestAfterMove;  // the least the clock holds after any move, before its increment
+    std::int64_t leftAtMove40;     // what the clock holds after move 40 (and its increment)
+};
+
+// Whole games of 100 moves, the first out of book, each spending all its time (a failed-low
+// root's extra time is bounded move by move above): the cushion holds from the first move to
+// the last, the increments are spent rather than banked, and a control of 40 moves still ends
+// nearly used up.
+TEST(Clock, GamesKeepACushionAndUseTheirTime) {
+    const GameCase cases[] = {
+        // Settles at three increments: 24 s after each move from about move 20 on.
+        {"10 s + 12 s", 10000, 12000, 0, 6697, 36090},
+        {"1 min + 1 s", 60000, 1000, 0, 2104, 14655},
+        {"3 s + 2 s", 3000, 2000, 0, 2030, 6090},
+        // About 4% of the control's minute is left when it ends, as before the cap: only the
+        // 40th move, which would take half of what is left, is cut to a third.
+        {"40 moves in 1 min", 60000, 0, 40, 2540, 2540},
+    };
+    for (const GameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t clock = c.baseMs;
+        std::int64_t lowest = clock;
+        std::int64_t atMove40 = -1;
+        for (int move = 1; move <= 100; ++move) {
+            ClockReport report;
+            report.ownMs = clock;
+            report.incrementMs = c.incrementMs;
+            report.movesLeft = c.movesPerControl > 0 ? c.movesPerControl - (move - 1) % c.movesPerControl : 0;
+            const SearchBudget budget = BudgetFor(report, move == 1);
+            ASSERT_TRUE(budget.timed);
+            EXPECT_GT(budget.moveTime, 0u) << "move " << move;
+            clock -= budget.moveTime;
+            ASSERT_GT(clock, 0) << "move " << move;
+            lowest = std::min(lowest, clock);
+            clock += c.incrementMs;
+            if (c.movesPerControl > 0 && move % c.movesPerControl == 0) clock += c.baseMs;
+            if (move == 40) atMove40 = clock - (c.movesPerControl > 0 ? c.baseMs : 0);
+        }
+        EXPECT_EQ(lowest, c.lowestAfterMove);
+        EXPECT_EQ(atMove40, c.leftAtMove40);
     }
 }
 

@@ -47,15 +47,16 @@ struct ClockCase {
 
 TEST(XboardClockDoor, EachMoveGetsItsShareAndNeverMoreThanTheClock) {
     const ClockCase cases[] = {
-        // Move 36 of 40 in a minute, 20 s left: five moves to go, (20000 - 1000 - 30) / 6.
+        // Move 36 of 40 in a minute, 20 s left: five moves to go, (20000 - 1000 - 30) / 6, and
+        // extra time up to a third of the clock less the margin.
         {"moves to go", "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 36\nlevel 40 1 0\ntime 2000\notim 2000\ngo\n",
-         "3161/9485"},
+         "3161/3475"},
         // Move 1 of the same control: 40 to go.
         {"the first move", "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\nlevel 40 1 0\ntime 2000\notim 2000\ngo\n",
          "462/0"},
-        // A 12 s increment on a 10 s clock: the move stays inside the clock.
+        // A 12 s increment on a 10 s clock: the move takes a third of the clock less the margin.
         {"increment larger than the clock",
-         "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\nlevel 0 0:10 12\ntime 1000\notim 1000\ngo\n", "8970/0"},
+         "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\nlevel 0 0:10 12\ntime 1000\notim 1000\ngo\n", "3303/0"},
         {"st", "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\nst 2\ntime 6000\notim 6000\ngo\n", "1970/0"},
         {"sd", "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\nsd 3\ngo\n", "depth 3"},
     };
