@@ -1,10 +1,69 @@
-// The log file and its lock.
+// The log file, its lock and its name.
 #include "platform/log.h"
 
 #include <ios>
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 std::ofstream Log;
 std::mutex logMutex;
+
+namespace {
+
+std::string logFileName;
+
+// Takes the named file for this process alone, emptied, and keeps it taken until the process
+// ends: the system lets go of the lock when it does, even when it is killed, so no stale claim
+// outlives a crash. False when another process holds it; the file is not touched then.
+// A file system that knows no locks still gives the file, as it did before there were two.
+#ifdef _WIN32
+bool takeFile(const char* name) {
+    const HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
+    // Windows locks bar other handles from reading and writing the bytes they cover, so the
+    // lock covers one byte far beyond any Log; the stream that writes the Log is another handle.
+    OVERLAPPED far{};
+    far.Offset = 0xFFFFFFFEu;
+    far.OffsetHigh = 0x7FFFFFFFu;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            CloseHandle(file);
+            return false;
+        }
+    }
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    return true;  // the handle stays open with its lock for the process's life
+}
+
+unsigned processId() { return unsigned(_getpid()); }
+#else
+bool takeFile(const char* name) {
+    const int file = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0) return true;  // the stream's own open fails alike and writes nothing
+    if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(file);
+        return false;
+    }
+    // A file that cannot be emptied is no regular file (a terminal, say): written on as it is.
+    [[maybe_unused]] const int emptied = ftruncate(file, 0);
+    return true;  // the descriptor stays open with its lock for the process's life
+}
+
+unsigned processId() { return unsigned(getpid()); }
+#endif
+
+}  // namespace
 
 std::ostream& operator<<(std::ostream& out, Hex hex) {
     const auto flags = out.flags();
@@ -13,4 +72,17 @@ std::ostream& operator<<(std::ostream& out, Hex hex) {
     return out;
 }
 
-void OpenLog() { Log.open("Drogun.log", std::ios::out | std::ios::trunc); }
+void OpenLog() {
+    if (takeFile(LogName)) {
+        // Appending to the emptied file: a truncating open could clash with the lock's handle.
+        logFileName = LogName;
+        Log.open(logFileName, std::ios::out | std::ios::app);
+        return;
+    }
+    logFileName = "Drogun-" + std::to_string(processId()) + ".log";
+    Log.open(logFileName, std::ios::out | std::ios::trunc);
+    logLine("-M: ", LogName, " is in use by another running Drogun; this process logs to ",
+            logFileName);
+}
+
+const std::string& LogFileName() { return logFileName; }

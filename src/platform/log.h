@@ -1,18 +1,30 @@
-// The engine's diagnostic record, "Drogun.log": one whole line per write, flushed at once.
+// The engine's diagnostic record, "Drogun.log": one whole line per write, flushed at once,
+// one file per running process.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <ostream>
+#include <string>
 
 // Both threads write to it. Closed until OpenLog: the tools and tests that share the engine's
 // code write nowhere, and never empty a Log that happens to lie in their folder.
 extern std::ofstream Log;
 extern std::mutex logMutex;
 
-// Creates "Drogun.log" in the working directory, emptied; the engine does it first of all.
+// The Log's own name, in the working directory.
+inline constexpr const char* LogName = "Drogun.log";
+
+// Opens the Log, emptied; the engine does it first of all. It is LogName unless another
+// running Drogun holds that file (two engines of a tester's match in one folder): then this
+// process writes to "Drogun-<pid>.log" instead and says so in its first line, and the other's
+// Log is left as it is. The file stays held until the process ends, however it ends.
 void OpenLog();
+
+// The name of the file the Log writes to: LogName, or the process's own name when LogName was
+// held by another process. Empty before OpenLog.
+const std::string& LogFileName();
 
 // A 32-bit number written in lowercase hexadecimal without prefix or fill.
 struct Hex {
