@@ -1,12 +1,32 @@
 // The transposition table.
 #include "search/transposition.h"
 
+#include <bit>
 #include <cstring>
 
 #include "board/position.h"
+#include "platform/fatal_error.h"
+#include "platform/large_memory.h"
 #include "search/search_plies.h"
 
-TranspositionTable transpositionTable;
+namespace {
+
+std::size_t bytesOf(std::size_t megabytes) { return megabytes << 20; }
+
+// A table of this size, or of the largest smaller one the system gives; fresh blocks are zero.
+TranspositionTable allocateTable(std::size_t megabytes) {
+    for (; megabytes >= MinTableMegabytes; megabytes /= 2) {
+        if (void* block = allocateLargeBlock(bytesOf(megabytes))) {
+            const auto perSide = std::uint32_t(bytesOf(megabytes) / sizeof(HashBucket) / 2);
+            return {static_cast<HashBucket*>(block), perSide, 0xFFFF0000u & ~(perSide - 1)};
+        }
+    }
+    fatalInternalError("no memory for the smallest transposition table");
+}
+
+}  // namespace
+
+TranspositionTable transpositionTable = allocateTable(DefaultTableMegabytes);
 std::uint16_t ttGeneration;
 
 namespace {
@@ -28,13 +48,34 @@ void writeEntry(HashEntry& entry, std::uint8_t depth, std::uint32_t bound, std::
 
 }  // namespace
 
-void clearTranspositionTable() { std::memset(&transpositionTable, 0, sizeof transpositionTable); }
-
-HashBucket& ttBucket() {
-    const std::uint32_t index =
-        std::uint32_t(position.hashKey & (HashBucketsPerSide - 1)) + HashBucketsPerSide * sideToMove;
-    return transpositionTable.buckets[index];
+std::size_t transpositionTableMegabytes() {
+    return std::size_t(transpositionTable.bucketsPerSide) * 2 * sizeof(HashBucket) >> 20;
 }
+
+void clearTranspositionTable() {
+    std::memset(transpositionTable.buckets, 0, bytesOf(transpositionTableMegabytes()));
+}
+
+std::size_t tableMegabytesFor(std::size_t requested) {
+    if (requested <= MinTableMegabytes) return MinTableMegabytes;
+    if (requested >= MaxTableMegabytes) return MaxTableMegabytes;
+    return std::bit_floor(requested);
+}
+
+std::size_t resizeTranspositionTable(std::size_t megabytes) {
+    const std::size_t wanted = tableMegabytesFor(megabytes);
+    const std::size_t current = transpositionTableMegabytes();
+    if (wanted == current) {
+        clearTranspositionTable();
+        return current;
+    }
+    // The old table goes first: a machine that has room for the new one alone still gets it.
+    freeLargeBlock(transpositionTable.buckets, bytesOf(current));
+    transpositionTable = allocateTable(wanted);
+    return transpositionTableMegabytes();
+}
+
+HashBucket& ttBucket() { return ttBucketOf(position.hashKey, sideToMove); }
 
 HashEntry* ttLookup() {
     HashBucket& bucket = ttBucket();

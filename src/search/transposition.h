@@ -1,14 +1,16 @@
 // The transposition table: search results by position and side to move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/position.h"
 #include "board/types.h"
 #include "board/zobrist.h"
 
-// Half of the table per side to move; a position's bucket within its half is the low 20 bits
-// of its key, so those bits need not be stored.
+// Half of the table per side to move; a position's bucket within its half is the low bits of
+// its key, 20 of them in the default table (2^20 buckets a side, 64 MB), so those bits need not
+// be stored. Other sizes are set with resizeTranspositionTable.
 inline constexpr std::uint32_t HashBucketsPerSide = 1u << 20;
 inline constexpr std::uint32_t HashBucketCount = 2 * HashBucketsPerSide;
 
@@ -43,17 +45,40 @@ struct alignas(32) HashBucket {
     std::uint32_t unused[2];
 };
 
-// Buckets [0, HashBucketsPerSide) hold positions with Black to move, the rest White to move.
-struct alignas(64) TranspositionTable {
-    HashBucket buckets[HashBucketCount];
+// Buckets [0, bucketsPerSide) hold positions with Black to move, the rest White to move.
+struct TranspositionTable {
+    HashBucket* buckets;           // 2 * bucketsPerSide of them, aligned to a page at least
+    std::uint32_t bucketsPerSide;  // a power of two
+    // The bits of an entry's keyMove compared with the key: of the stored bits 16..31, those
+    // the bucket's index does not already imply. Bits 20..31 in the default table; a smaller
+    // table compares from bit 16 up, so its keys differ from each other in 48 bits at least.
+    std::uint32_t keyMask;
 };
 
 static_assert(sizeof(HashEntry) == 12);
 static_assert(sizeof(HashBucket) == 32);
-static_assert(sizeof(TranspositionTable) == 64u * 1024 * 1024);
 
-// Static and zero at program start: the table is never allocated.
+// Sizes in megabytes (2^20 bytes). Powers of two, so that a bucket's index stays a mask of the
+// key; a size in between is rounded down, so the table never takes more than it was given.
+inline constexpr std::size_t DefaultTableMegabytes = 64;
+inline constexpr std::size_t MinTableMegabytes = 1;
+inline constexpr std::size_t MaxTableMegabytes = 65536;
+static_assert(DefaultTableMegabytes << 20 == sizeof(HashBucket) * HashBucketCount);
+
+// Of the default size and zero at program start; resized only while no search runs.
 extern TranspositionTable transpositionTable;
+
+// The size a request of this many megabytes gets: the largest power of two not above it,
+// within MinTableMegabytes and MaxTableMegabytes.
+std::size_t tableMegabytesFor(std::size_t requested);
+
+// Gives the table the size tableMegabytesFor(megabytes), empty, and returns the megabytes it
+// now has: less than asked when the system could not give that much (the table then has the
+// largest size it could get, halving down). Only while no search runs, like the clearing.
+std::size_t resizeTranspositionTable(std::size_t megabytes);
+
+// The table's size in megabytes.
+std::size_t transpositionTableMegabytes();
 
 // Written into every stored entry; setup sets it to 1, book entries carry 0.
 extern std::uint16_t ttGeneration;
@@ -68,13 +93,20 @@ struct ProbeResult {
 // Empties every slot of both halves.
 void clearTranspositionTable();
 
+// The bucket of a position with this key and side to move.
+inline HashBucket& ttBucketOf(HashKey key, int side) {
+    const std::uint32_t perSide = transpositionTable.bucketsPerSide;
+    return transpositionTable.buckets[std::uint32_t(key & (perSide - 1)) + perSide * std::uint32_t(side)];
+}
+
 // The bucket of the current position (hashKey and sideToMove).
 HashBucket& ttBucket();
 
-// Whether the entry holds the position with this key (bits 20..63 compared).
+// Whether the entry holds the position with this key (bits 20..63 compared in the default
+// table).
 inline bool entryMatches(const HashEntry& entry, HashKey key) {
-    return (entry.keyMove & 0xFFF00000u) == (std::uint32_t(key) & 0xFFF00000u) &&
-           entry.keyHigh == std::uint32_t(key >> 32);
+    const std::uint32_t mask = transpositionTable.keyMask;
+    return (entry.keyMove & mask) == (std::uint32_t(key) & mask) && entry.keyHigh == std::uint32_t(key >> 32);
 }
 
 // Slot A, then slot B of the current position's bucket; null when neither holds it.
@@ -109,13 +141,12 @@ inline void ttPrefetchAfter(Move move) {
     HashKey key = position.hashKey ^ zobristKeys[man][from] ^ zobristKeys[man][to];
     if (const PieceCode taken = position.board[to]) key ^= zobristKeys[taken][to];
     if (const int ep = position.epSquare) key ^= zobristKeys[Empty][ep & 63];
-    const std::uint32_t index =
-        std::uint32_t(key & (HashBucketsPerSide - 1)) + HashBucketsPerSide * (sideToMove ^ 1);
+    const HashBucket& bucket = ttBucketOf(key, sideToMove ^ 1);
     // GCC 12 drops __builtin_prefetch once this is inlined into the search; the instruction
     // itself is kept.
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(transpositionTable.buckets[index]));
+    asm volatile("prefetcht0 %0" : : "m"(bucket));
 #else
-    __builtin_prefetch(&transpositionTable.buckets[index]);
+    __builtin_prefetch(&bucket);
 #endif
 }

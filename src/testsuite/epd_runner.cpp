@@ -100,7 +100,7 @@ void writeStatistics(const char* fileName, std::uint32_t searched, std::uint32_t
                      std::uint8_t depth, bool makeBestMove) {
     std::ofstream out(std::string(fileName) + ".!!!", std::ios::trunc);
     const double probes = double(totals.hashProbes);
-    out << "File:\t" << fileName << "\tPOS:\t" << searched << "\tHT size:\t" << HashBucketsPerSide
+    out << "File:\t" << fileName << "\tPOS:\t" << searched << "\tHT size:\t" << transpositionTable.bucketsPerSide
         << '\n' << std::flush;
     out << "\r\ntime[s]:\t" << countText(totals.milliseconds / 1000) << '\n' << std::flush;
     out << "Nodes:\t" << countText(totals.nodeCount) << '\n' << std::flush;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 #include <ostream>
 #include <string>
 
@@ -296,6 +299,89 @@ TEST_F(TranspositionTest, PositionInSlotBIsNotExaminedByTheStore) {
     EXPECT_EQ(ttLookup(), &bucket.slotA);
     EXPECT_EQ(entryScore(bucket.slotA), 4);
     EXPECT_EQ(entryScore(bucket.slotB), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes set at run time. Every test leaves the table at its default size, which the search's
+// fixed results (the bench signatures) are measured with.
+class TableSize : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(resizeTranspositionTable(DefaultTableMegabytes), DefaultTableMegabytes); }
+
+    static bool tableIsEmpty() {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(transpositionTable.buckets);
+        const std::size_t size = transpositionTableMegabytes() << 20;
+        for (std::size_t i = 0; i < size; ++i)
+            if (bytes[i] != 0) return false;
+        return true;
+    }
+};
+
+TEST_F(TableSize, TheDefaultIsTheSixtyFourMegabyteTable) {
+    EXPECT_EQ(transpositionTableMegabytes(), 64u);
+    EXPECT_EQ(transpositionTable.bucketsPerSide, HashBucketsPerSide);
+    // Buckets on cache lines: a probe reads one line.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transpositionTable.buckets) % 64, 0u);
+}
+
+TEST_F(TableSize, RequestsRoundDownToAPowerOfTwoWithinTheLimits) {
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {0, 1}, {1, 1}, {2, 2}, {3, 2}, {16, 16}, {100, 64}, {1024, 1024}, {1500, 1024},
+        {65536, 65536}, {100000, 65536}};
+    for (const auto& [requested, given] : cases) EXPECT_EQ(tableMegabytesFor(requested), given) << requested;
+}
+
+TEST_F(TableSize, AResizedTableIsEmptyAndHoldsWhatIsStored) {
+    // Two keys that share a bucket only in the 1 MB table of 2^14 buckets a side (they differ
+    // in bit 16), where the key check must tell them apart.
+    constexpr HashKey First = 0x123456789AB00123ull;
+    constexpr HashKey Second = First ^ (HashKey(1) << 16);
+    for (const std::size_t megabytes : {std::size_t(1), std::size_t(16), std::size_t(1024), DefaultTableMegabytes}) {
+        SCOPED_TRACE(megabytes);
+        position.hashKey = First;
+        sideToMove = White;
+        ttStore(4, BoundExact, 10, 0x0123);
+        ASSERT_EQ(resizeTranspositionTable(megabytes), megabytes);
+        EXPECT_EQ(transpositionTableMegabytes(), megabytes);
+        EXPECT_EQ(std::size_t(transpositionTable.bucketsPerSide) * 2 * sizeof(HashBucket), megabytes << 20);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transpositionTable.buckets) % 64, 0u);
+        if (megabytes < 1024) {
+            EXPECT_TRUE(tableIsEmpty());
+        }
+        EXPECT_EQ(ttLookup(), nullptr);
+
+        ttGeneration = 1;
+        ttStore(4, BoundExact, 10, 0x0123);
+        position.hashKey = Second;
+        ttStore(3, BoundExact, -20, 0x0456);
+        const bool shared = &ttBucketOf(First, White) == &ttBucketOf(Second, White);
+        EXPECT_EQ(shared, megabytes == 1);
+        for (const auto& [key, move, score] : {std::tuple{First, Move(0x0123), 10}, std::tuple{Second, Move(0x0456), -20}}) {
+            position.hashKey = key;
+            std::int16_t alpha = -100, beta = 100;
+            const ProbeResult result = ttProbe(3, alpha, beta);
+            EXPECT_TRUE(result.endsNode);
+            EXPECT_EQ(result.score, score);
+            EXPECT_EQ(result.hashMove, move);
+        }
+        // The last bucket of White's half is the table's last, and written to like any other
+        // (the next size must come empty all the same).
+        HashBucket& last = ttBucketOf(~HashKey(0), White);
+        EXPECT_EQ(&last, transpositionTable.buckets + 2 * std::size_t(transpositionTable.bucketsPerSide) - 1);
+        last.slotB.data = 1;
+    }
+}
+
+TEST_F(TableSize, ResizingToTheSameSizeEmptiesTheTable) {
+    position.hashKey = 0x0FEDCBA987654321ull;
+    sideToMove = Black;
+    ttStore(4, BoundLower, 10, 0x0123);
+    ASSERT_NE(ttLookup(), nullptr);
+    EXPECT_EQ(resizeTranspositionTable(DefaultTableMegabytes + 1), DefaultTableMegabytes);
+    EXPECT_EQ(ttLookup(), nullptr);
 }
 
 }  // namespace
