@@ -31,10 +31,10 @@ bool takeFile(const char* name) {
     if (file == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
     // Windows locks bar other handles from reading and writing the bytes they cover, so the
     // lock covers one byte far beyond any Log; the stream that writes the Log is another handle.
-    OVERLAPPED far{};
-    far.Offset = 0xFFFFFFFEu;
-    far.OffsetHigh = 0x7FFFFFFFu;
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far)) {
+    OVERLAPPED beyond{};
+    beyond.Offset = 0xFFFFFFFEu;
+    beyond.OffsetHigh = 0x7FFFFFFFu;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond)) {
         const DWORD error = GetLastError();
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
             CloseHandle(file);
