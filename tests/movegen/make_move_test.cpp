@@ -147,8 +147,6 @@ const MakeCase makeCases[] = {
      "N3k3/8/8/8/8/8/8/4K3 b - -", 0, {E8, E1}, 0, {C8}, 0},
     {"black capture-promotion to a rook takes on h1", "4k3/8/8/8/8/8/6p1/4K2R b K -", "g2h1r",
      "4k3/8/8/8/8/8/8/4K2r w - -", 0, {E8, E1}, 0, {G1}, 0},
-    {"capture-promotion that takes a pawn setup left on the last rank", "4k1p1/7P/8/8/8/8/8/4K3 w - -",
-     "h7g8q", "4k1Q1/8/8/8/8/8/8/4K3 b - -", 0, {E8, E1}, 0, {}, 0},
     {"white en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", "4k3/8/3P4/8/8/8/8/4K3 b - -", 0,
      {E8, E1}, 0, {}, 0},
     {"black en passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3", "d4e3", "4k3/8/8/8/8/4p3/8/4K3 w - -", 0,

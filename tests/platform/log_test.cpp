@@ -28,7 +28,7 @@ void pingAndWait(EngineSession& engine, const std::string& word) {
     ASSERT_TRUE(engine.readUntil("pong 1", ReplyTimeout)) << word;
 }
 
-TEST(Log, ASecondRunningEngineLogsToAFileOfItsOwn) {
+TEST(LogFile, ASecondRunningEngineLogsToAFileOfItsOwn) {
     EngineDirectory dir;
     // A Log left by an earlier run is emptied by the first engine.
     dir.writeFile("Drogun.log", "an earlier run\n");
@@ -63,7 +63,7 @@ TEST(Log, ASecondRunningEngineLogsToAFileOfItsOwn) {
     EXPECT_EQ(firstLog.find("an earlier run"), std::string::npos);
 }
 
-TEST(Log, TheFileIsFreeAgainOnceItsEngineHasEnded) {
+TEST(LogFile, TheFileIsFreeAgainOnceItsEngineHasEnded) {
     EngineDirectory dir;
     {
         EngineSession first(dir);
