@@ -114,12 +114,13 @@ void answerAndRelease(bool answers, SearchAnswer answer) {
 }
 
 // Waits for the end of a timed or depth-limited search, or for a stop, as the budget says.
-void waitAsBudgetSays(const SearchBudget& budget) {
+// True when a timed search's time ran out.
+bool waitAsBudgetSays(const SearchBudget& budget) {
     if (budget.untilStop) {
         wake.wait();
-    } else {
-        waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit);
+        return false;
     }
+    return !waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit) && budget.timed;
 }
 
 // The pondering search runs until the expected reply comes or a stop. True on the reply, with
@@ -151,7 +152,7 @@ void supervise(SearchBudget budget, bool ponder) {
         const std::uint32_t spent = processMilliseconds() - searchStartMs;
         if (budget.timed) budget.moveTime = budget.moveTime > spent ? budget.moveTime - spent : 0;
     }
-    waitAsBudgetSays(budget);
+    const bool timeRanOut = waitAsBudgetSays(budget);
     // From here the search stops at the end of the iteration in progress; a root that has
     // just failed low may finish it within the extra time, unless a stop was asked for.
     const std::uint32_t deadline = processMilliseconds();
@@ -166,7 +167,9 @@ void supervise(SearchBudget budget, bool ponder) {
     if (answers) {
         answer = answerNow();
         answer.deadlineMs = deadline;
-        answer.measuresDelay = budget.timed && !failLow;
+        // The overhead that matters is the one after the time has run out; a search that ended
+        // before (at its depth, on a mate, on request) puts no clock at risk.
+        answer.measuresDelay = timeRanOut && !failLow;
     }
     answerAndRelease(answers, std::move(answer));
 }

@@ -37,7 +37,7 @@ struct SearchAnswer {
     std::uint32_t nodes = 0;
     std::uint32_t milliseconds = 0;
     std::uint32_t deadlineMs = 0;    // when a timed search's time ran out (process clock)
-    bool measuresDelay = false;      // a timed search that ended on time, without a fail low
+    bool measuresDelay = false;      // a timed search whose time ran out, without a fail low
 };
 
 using SearchEvent = std::variant<IterationReport, SearchAnswer>;
