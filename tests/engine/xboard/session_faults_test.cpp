@@ -79,6 +79,22 @@ TEST(SessionFaults, SideChangeSurvivesUndoRemoveAndNew) {
     }
 }
 
+// xboard's Edit Position starts from the initial men with Black to move: that is no position of
+// the book, which is not asked for (no book error for the GUI to show), and the engine plays
+// Black there.
+TEST(SessionFaults, InitialMenWithBlackToMoveAreNoBookPosition) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    startEngine(engine);
+    engine.send("force\nsetboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\nst 0.1\ngo\n");
+    const std::vector<std::string> lines = linesUntil(engine, "move ");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("BOOK ERROR"), std::string::npos) << line;
+    ASSERT_TRUE(referee::setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"));
+    EXPECT_TRUE(referee::play(moveLines(lines).at(0)));
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
 // The engine plays Black after "black" and ponders on a reply; a different reply takes the
 // pondered one back, and the game must still be Black's to answer.
 TEST(SessionFaults, SideChangeSurvivesThePonderingsTakeBack) {
