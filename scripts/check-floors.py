@@ -6,6 +6,8 @@ and of the folders below it, never of a folder above nor of another folder on it
 The engine's folder is three floors: the game session, then its two doors (xboard and UCI),
 which share the session and never lean on each other, then the program's entry. Tools stand
 on top of everything.
+The doors only talk: the session owns the game and drives the search, so a door includes no
+header of the board (its types apart), of move generation or of the search.
 Usage: scripts/check-floors.py [repository root]
 """
 import pathlib
@@ -17,6 +19,9 @@ FLOORS = [["platform"], ["board"], ["notation"], ["eval"], ["movegen"], ["search
 FOLDERS = [folder for floor in FLOORS for folder in floor]
 LEVEL = {folder: level for level, floor in enumerate(FLOORS) for folder in floor}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+DOORS = ("engine/xboard", "engine/uci")
+# What a door may name of the game's own folders: the types every layer shares.
+DOOR_MAY_NAME = {"board/types.h"}
 
 
 def folder_of(path, root):
@@ -55,6 +60,10 @@ def main():
             counts[(source, target)] = counts.get((source, target), 0) + 1
             if LEVEL[target] > LEVEL[source] or (LEVEL[target] == LEVEL[source] and target != source):
                 upward.append(f"{path.relative_to(root)}:{number}: {source} includes {match.group(1)}")
+            elif (source in DOORS and target in ("board", "movegen", "search")
+                  and match.group(1) not in DOOR_MAY_NAME):
+                upward.append(f"{path.relative_to(root)}:{number}: the door {source} reaches past the "
+                              f"session into {match.group(1)}")
 
     print("floors, lowest first: " + " < ".join(" | ".join(floor) for floor in FLOORS))
     for source in FOLDERS:
@@ -62,7 +71,7 @@ def main():
                  if (source, target) in counts and target != source]
         print(f"  {source:14} includes {', '.join(below) if below else 'nothing below it'}")
     if upward:
-        print(f"{len(upward)} include(s) point up:")
+        print(f"{len(upward)} include(s) point up or past the session:")
         for line in upward:
             print("  " + line)
         return 1

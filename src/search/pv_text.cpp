@@ -50,3 +50,20 @@ void PvText(char* buffer, int plies) {
     --plyCursor;
     unmakeMove(move, *plyCursor);
 }
+
+int PvLine(Move* moves, int plies) {
+    if (plies <= 0) return 0;
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr) return 0;
+    const Move move = entryMove(*entry);
+    if (move == MatedMarker || move == StalemateMarker || move == NoMove) return 0;
+    if (plyCursor >= searchPlies + SearchPlyCount - 1) return 0;
+    moves[0] = move;
+    writeSnapshot(*plyCursor);
+    makeMove(move, *plyCursor);
+    ++plyCursor;
+    const int count = 1 + PvLine(moves + 1, plies - 1);
+    --plyCursor;
+    unmakeMove(move, *plyCursor);
+    return count;
+}

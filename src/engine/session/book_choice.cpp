@@ -4,8 +4,6 @@
 #include "movegen/legal_moves.h"
 #include "search/transposition.h"
 
-bool lastMoveFromBook;
-
 Move BookMove() {
     const HashEntry* entry = ttLookup();
     if (entry == nullptr || entryGeneration(*entry) != 0) return NoMove;

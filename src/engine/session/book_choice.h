@@ -3,10 +3,6 @@
 
 #include "board/types.h"
 
-// Set when the engine's last move came from the book; cleared by the first searched move
-// after it, which gets the time the book saved.
-extern bool lastMoveFromBook;
-
 // The book's move for the live position: a table entry of generation 0 (the book's lines are
 // loaded as such) whose move is legal here. A hash collision could offer a move that is not
 // legal, and that one is never played. NoMove when there is none.

@@ -1,24 +1,30 @@
-// The engine's own search, supervised on a thread of its own.
+// The search, supervised on a thread of its own, reporting to the command thread.
 #include "engine/session/engine_search.h"
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
-#include "engine/session/game_record.h"
+#include "engine/session/session_queue.h"
 #include "movegen/legal_moves.h"
+#include "movegen/san_text.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/log.h"
-#include "search/game_history.h"
+#include "search/iterative_deepening.h"
+#include "search/pv_text.h"
 #include "search/root_search.h"
 #include "search/search_control.h"
 #include "search/search_progress.h"
 #include "search/search_thread.h"
+#include "search/transposition.h"
 
 namespace {
+
+constexpr int MaxPvMoves = 63;
+constexpr int MoveTextSize = 6;
 
 std::thread supervisor;
 
@@ -30,32 +36,91 @@ void logBudget(const SearchBudget& budget) {
         logLine("-M: time for the move: to depth ", int(budget.depth));
     }
 }
-// Raised by MoveNow, CancelEngineSearch and PonderHit: wakes a search that only ends on
-// request.
+// Raised by MoveNow, Cancel and PonderHit: wakes a search that only ends on request.
 Event wake(EventMode::ManualReset);
 std::atomic<bool> stopRequested;
 std::atomic<bool> cancelled;
 std::atomic<std::uint32_t> searchStartMs;
+// The number the reports of the running search carry.
+std::atomic<SearchNumber> reportingSearch{0};
 
-// The pondering, guarded by the lock: the supervisor starts it after a move while the command
-// side may already be answering the opponent's next one.
+// The pondering, guarded by the lock: the command thread may hit it while the supervisor
+// wakes for a stop.
 std::mutex ponderLock;
 bool pondering = false;
 bool ponderHit = false;
-// No pondering may start any more: the command side waits for this search's end.
-bool ponderRefused = false;
-// The session played the expected reply on the game for the pondering.
-bool expectedPlayed = false;
-char expectedText[6];
 SearchBudget hitBudget;
 
+}  // namespace
+
+void ReadTableLine(IterationReport& report, int plies) {
+    Move moves[MaxPvMoves];
+    const int count = PvLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves);
+    report.pv.assign(moves, moves + count);
+    std::string text;
+    char move[MoveTextSize];
+    for (const Move m : report.pv) {
+        MoveToText(move, m);
+        if (!text.empty()) text += ' ';
+        text += move;
+    }
+    report.pvSan = SanLine(text.c_str());
+}
+
+namespace {
+
+// On the search thread after each completed iteration, at the root.
+void reportIteration(std::uint32_t depth, int score, std::uint32_t nodes, const char* /*pv*/) {
+    IterationReport report;
+    report.search = reportingSearch.load();
+    report.depth = depth;
+    report.score = score;
+    report.nodes = nodes;
+    report.milliseconds = EngineSearchMilliseconds();
+    ReadTableLine(report, int(depth));
+    PostSearchEvent(std::move(report));
+}
+
+// The search has stopped, the search thread rests in its think handler: what to answer.
+SearchAnswer answerNow() {
+    SearchAnswer answer;
+    answer.move = MoveToPlay(rootBestMove);
+    answer.score = rootBestScore;
+    const SearchProgress progress = ReadSearchProgress();
+    answer.reachedDepth = progress.depth;
+    answer.nodes = progress.nodes;
+    answer.milliseconds = EngineSearchMilliseconds();
+    if (answer.move == NoMove) return answer;
+    Move line[2];
+    if (PvLine(line, 2) == 2 && line[0] == answer.move) answer.ponder = line[1];
+    if (const HashEntry* entry = ttLookup(); entry != nullptr && entryMove(*entry) == answer.move) {
+        answer.verdictKnown = true;
+        answer.verdict.depth = std::uint32_t(entryDepth(*entry));
+        answer.verdict.score = entryScore(*entry);
+        answer.verdict.nodes = progress.nodes;
+        answer.verdict.milliseconds = answer.milliseconds;
+        ReadTableLine(answer.verdict, entryDepth(*entry));
+    }
+    return answer;
+}
+
+// The search thread is released first: the command thread may play the answer at once.
+void answerAndRelease(bool answers, SearchAnswer answer) {
+    releaseSearchThread(Stopped);
+    if (!answers) return;
+    answer.search = reportingSearch.load();
+    answer.verdict.search = answer.search;
+    PostSearchEvent(std::move(answer));
+}
+
 // Waits for the end of a timed or depth-limited search, or for a stop, as the budget says.
-void waitAsBudgetSays(const SearchBudget& budget) {
+// True when a timed search's time ran out.
+bool waitAsBudgetSays(const SearchBudget& budget) {
     if (budget.untilStop) {
         wake.wait();
-    } else {
-        waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit);
+        return false;
     }
+    return !waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit) && budget.timed;
 }
 
 // The pondering search runs until the expected reply comes or a stop. True on the reply, with
@@ -71,80 +136,47 @@ bool ponderUntilHitOrStop(SearchBudget& budget) {
     return true;
 }
 
-// After the answer: starts the pondering it asked for, unless the command side has begun to
-// wait for the end. True when a pondering search runs.
-bool startPondering(const PonderRequest& request) {
-    std::lock_guard<std::mutex> guard(ponderLock);
-    if (!request.ponder || ponderRefused || cancelled || stopRequested) return false;
-    if (request.expected != NoMove) {
-        if (!isLegalMove(request.expected)) return false;
-        CommitGameMove(request.expected);
-        RecordGameMove(request.expected);
-        expectedPlayed = true;
-    }
-    if (request.expected == NoMove) {
-        expectedText[0] = '\0';
-    } else {
-        MoveToText(expectedText, request.expected);
-    }
-    pondering = true;
-    ponderHit = false;
-    logLine("-M: pondering on ", expectedText[0] != '\0' ? static_cast<const char*>(expectedText) : "the position");
-    searchStartMs = processMilliseconds();
-    clearSearchProgress();
-    startSearch(FullSearchDepth);
-    return true;
-}
-
-// Waits for the end of the search as the budget says, makes it stop, answers unless cancelled
-// and releases the search thread; then ponders when the answer asks for it, and again.
-void supervise(SearchBudget budget, SearchAnswer answer, bool ponder) {
-    for (;;) {
-        if (ponder && !ponderUntilHitOrStop(budget)) {
-            // A stop while pondering: UCI still answers; a cancel (xboard's missed reply, any
-            // command that changes the game) does not.
-            engineState = Stopped;
-            stopSearch();
-            if (!cancelled && answer != nullptr) answer(MoveToPlay(rootBestMove), rootBestScore);
-            releaseSearchThread(Stopped);
-            return;
-        }
-        if (!ponder) waitAsBudgetSays(budget);
-        if (ponder) {
-            // The pondered time counts: the search has the rest of its budget from the start
-            // of the pondering.
-            const std::uint32_t spent = processMilliseconds() - searchStartMs;
-            if (budget.timed) budget.moveTime = budget.moveTime > spent ? budget.moveTime - spent : 0;
-            waitAsBudgetSays(budget);
-        }
-        // From here the search stops at the end of the iteration in progress; a root that has
-        // just failed low may finish it within the extra time, unless a stop was asked for.
-        const std::uint32_t deadline = processMilliseconds();
+void supervise(SearchBudget budget, bool ponder) {
+    if (ponder && !ponderUntilHitOrStop(budget)) {
+        // A stop while pondering: UCI still answers; a cancel (xboard's missed reply, any
+        // command that changes the game) does not.
         engineState = Stopped;
-        if (budget.timed && failLow && budget.extraTime > 0 && !stopRequested) {
-            logLine("-M: FL - Extra time");
-            waitForSearch(budget.extraTime);
-        }
         stopSearch();
-
-        PonderRequest request;
-        if (!cancelled && answer != nullptr) {
-            const std::int16_t score = rootBestScore;
-            request = answer(MoveToPlay(rootBestMove), score);
-            if (budget.timed && !failLow) NoteAnswerDelay(processMilliseconds() - deadline);
-        }
-        // The worker rests inside its think handler until released.
-        releaseSearchThread(Stopped);
-        if (!startPondering(request)) return;
-        ponder = true;
+        const bool answers = !cancelled;
+        answerAndRelease(answers, answers ? answerNow() : SearchAnswer{});
+        return;
     }
+    if (ponder) {
+        // The pondered time counts: the search has the rest of its budget from the start
+        // of the pondering.
+        const std::uint32_t spent = processMilliseconds() - searchStartMs;
+        if (budget.timed) budget.moveTime = budget.moveTime > spent ? budget.moveTime - spent : 0;
+    }
+    const bool timeRanOut = waitAsBudgetSays(budget);
+    // From here the search stops at the end of the iteration in progress; a root that has
+    // just failed low may finish it within the extra time, unless a stop was asked for.
+    const std::uint32_t deadline = processMilliseconds();
+    engineState = Stopped;
+    if (budget.timed && failLow && budget.extraTime > 0 && !stopRequested) {
+        logLine("-M: FL - Extra time");
+        waitForSearch(budget.extraTime);
+    }
+    stopSearch();
+    const bool answers = !cancelled;
+    SearchAnswer answer;
+    if (answers) {
+        answer = answerNow();
+        answer.deadlineMs = deadline;
+        // The overhead that matters is the one after the time has run out; a search that ended
+        // before (at its depth, on a mate, on request) puts no clock at risk.
+        answer.measuresDelay = timeRanOut && !failLow;
+    }
+    answerAndRelease(answers, std::move(answer));
 }
 
 }  // namespace
 
-void StartEngineSearch(const SearchBudget& budget, IterationListener listener, SearchAnswer answer,
-                       bool ponder) {
-    WaitForEngineSearch();
+void StartEngineSearch(const SearchBudget& budget, bool ponder, SearchNumber number) {
     StopEngine();
     stopRequested = false;
     cancelled = false;
@@ -153,35 +185,31 @@ void StartEngineSearch(const SearchBudget& budget, IterationListener listener, S
         std::lock_guard<std::mutex> guard(ponderLock);
         pondering = ponder;
         ponderHit = false;
-        ponderRefused = false;
-        expectedPlayed = false;
-        expectedText[0] = '\0';
     }
-    iterationListener = listener;
+    reportingSearch = number;
+    iterationListener = reportIteration;
     if (!ponder) logBudget(budget);
     searchStartMs = processMilliseconds();
     clearSearchProgress();
     startSearch(ponder ? FullSearchDepth : budget.depth);
-    supervisor = std::thread(supervise, budget, answer, ponder);
+    supervisor = std::thread(supervise, budget, ponder);
 }
 
 bool EngineSearchActive() { return supervisor.joinable(); }
 
-bool Pondering() {
-    std::lock_guard<std::mutex> guard(ponderLock);
-    return pondering;
+void JoinEngineSearch() {
+    if (supervisor.joinable()) supervisor.join();
+    // Searches run by others (a test suite) report to no one.
+    iterationListener = nullptr;
 }
 
-bool PonderHit(const char* replyText, SearchBudget (*budgetNow)()) {
+bool PonderHitEngineSearch(const SearchBudget& budget, SearchNumber number) {
     std::lock_guard<std::mutex> guard(ponderLock);
-    if (!pondering) return false;
-    if (replyText != nullptr && (!expectedPlayed || std::strcmp(replyText, expectedText) != 0)) return false;
+    if (!pondering || stopRequested) return false;
     logLine("-M: ponder hit");
-    // The reply is in the game now for good.
-    expectedPlayed = false;
-    const SearchBudget budget = budgetNow();
     logBudget(budget);
     hitBudget = budget;
+    reportingSearch = number;
     // The depth limit of the engine's own search applies from here.
     if (budget.depth < maxDepth.load()) maxDepth = budget.depth;
     ponderHit = true;
@@ -189,48 +217,19 @@ bool PonderHit(const char* replyText, SearchBudget (*budgetNow)()) {
     return true;
 }
 
-void RefusePondering() {
-    std::lock_guard<std::mutex> guard(ponderLock);
-    ponderRefused = true;
-}
-
-void MoveNow() {
+void MoveNowEngineSearch() {
     if (!EngineSearchActive()) return;
     stopRequested = true;
     abortSearch = 1;
     wake.raise();
 }
 
-void CancelEngineSearch() {
+void CancelEngineSearch(SearchNumber staleFrom) {
     if (!EngineSearchActive()) return;
-    {
-        std::lock_guard<std::mutex> guard(ponderLock);
-        ponderRefused = true;
-    }
     cancelled = true;
-    MoveNow();
-    if (supervisor.joinable()) supervisor.join();
-    // The expected reply of a pondering that did not come is no move of the game.
-    if (expectedPlayed) {
-        expectedPlayed = false;
-        TakeBack(1, "pondering");
-    }
-}
-
-void WaitForEngineSearch() {
-    if (!EngineSearchActive()) return;
-    bool ponders;
-    {
-        std::lock_guard<std::mutex> guard(ponderLock);
-        ponderRefused = true;
-        ponders = pondering;
-    }
-    // A pondering asked to stop (UCI's "stop") answers; any other would never end by itself.
-    if (ponders && !stopRequested) {
-        CancelEngineSearch();
-    } else if (supervisor.joinable()) {
-        supervisor.join();
-    }
+    MoveNowEngineSearch();
+    JoinEngineSearch();
+    reportingSearch = staleFrom;
 }
 
 std::uint32_t EngineSearchMilliseconds() { return processMilliseconds() - searchStartMs; }

@@ -31,6 +31,9 @@ bool setupBlackToMove = false;
 constexpr int MoveTextSize = 6;
 constexpr int FenTextSize = 100;
 
+// The initial position, White to move (the key alone does not tell the side).
+bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove == White; }
+
 }  // namespace
 
 GameSetup SetUpGame(const char* text) {
@@ -38,7 +41,9 @@ GameSetup SetUpGame(const char* text) {
         ForgetGame();
         return GameSetup::Rejected;
     }
-    const bool initial = position.hashKey == InitialPositionKey;
+    // The book's lines start with White's first move; xboard's Edit Position begins from the
+    // initial men with Black to move, which is no position of the book's.
+    const bool initial = isBookStart();
     GameSetup outcome = GameSetup::Ready;
     if (initial) {
         if (!LoadBook(BookFileName)) outcome = GameSetup::BookMissing;
@@ -59,7 +64,7 @@ void RecordSetup(const char* text, bool loadBook) {
     setupBlackToMove = side == "b" || side == "B";
     // The book applies only to the initial position; asking for it elsewhere would tell the
     // GUI of a book error at every takeback.
-    setupLoadsBook = loadBook && position.hashKey == InitialPositionKey;
+    setupLoadsBook = loadBook && isBookStart();
     gameKnown = true;
     gameMoves.clear();
 }

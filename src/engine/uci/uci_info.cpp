@@ -2,19 +2,27 @@
 #include "engine/uci/uci_info.h"
 
 #include "engine/session/thinking.h"
+#include "notation/move_text.h"
 
 std::string UciScore(int score) {
     if (IsMateScore(score)) return "mate " + std::to_string(MateInMoves(score));
     return "cp " + std::to_string(score);
 }
 
-std::string UciInfoLine(std::uint32_t depth, int score, std::uint32_t nodes,
-                        std::uint32_t milliseconds, const char* pvText) {
-    const std::uint64_t nps = milliseconds == 0 ? 0 : std::uint64_t(nodes) * 1000 / milliseconds;
-    std::string line = "info depth " + std::to_string(depth) + " score " + UciScore(score) +
-                       " time " + std::to_string(milliseconds) + " nodes " + std::to_string(nodes) +
-                       " nps " + std::to_string(nps);
-    const std::string pv = PvMoves(pvText);
-    if (!pv.empty()) line += " pv " + pv;
+std::string UciInfoLine(const IterationReport& report) {
+    const std::uint32_t ms = report.milliseconds;
+    const std::uint64_t nps = ms == 0 ? 0 : std::uint64_t(report.nodes) * 1000 / ms;
+    std::string line = "info depth " + std::to_string(report.depth) + " score " + UciScore(report.score) +
+                       " time " + std::to_string(ms) + " nodes " + std::to_string(report.nodes) + " nps " +
+                       std::to_string(nps);
+    if (!report.pv.empty()) {
+        line += " pv";
+        char text[6];
+        for (const Move move : report.pv) {
+            MoveToText(text, move);
+            line += ' ';
+            line += text;
+        }
+    }
     return line;
 }

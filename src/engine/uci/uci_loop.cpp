@@ -7,38 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "book/game_setup.h"
-#include "engine/session/engine_search.h"
+#include "engine/session/game_session.h"
+#include "engine/session/session_queue.h"
+#include "engine/session/version.h"
+#include "engine/uci/uci_go.h"
 #include "engine/uci/uci_position.h"
 #include "engine/uci/uci_search.h"
-#include "engine/uci/uci_go.h"
-#include "engine/session/version.h"
-#include "eval/engine_tables.h"
-#include "notation/setup.h"
 #include "platform/log.h"
-#include "search/search_thread.h"
-#include "search/transposition.h"
 
 namespace {
-
-void Start() {
-    // Every line must reach the GUI at once; the search thread writes the info lines.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::fflush(nullptr);
-    engineState = WaitingMove;
-    CreateSignals();
-    searchThread = StartSearchThread();
-    initEngineTables();
-    clearTranspositionTable();
-    StopEngine();
-    engineState = Stopped;
-}
 
 // One search thread and a table of fixed size: the options a GUI or a test framework sets
 // anyway, announced with the only value they can take.
 constexpr int SearchThreads = 1;
-
-int tableMegabytes() { return int((sizeof(HashBucket) * std::size_t(HashBucketCount)) >> 20); }
 
 void Identify() {
     std::printf("id name Drogun %s\n", drogunVersion);
@@ -46,8 +27,8 @@ void Identify() {
     std::fputs("option name Ponder type check default false\n", stdout);
     std::printf("option name Threads type spin default %d min %d max %d\n", SearchThreads, SearchThreads,
                 SearchThreads);
-    std::printf("option name Hash type spin default %d min %d max %d\n", tableMegabytes(), tableMegabytes(),
-                tableMegabytes());
+    std::printf("option name Hash type spin default %d min %d max %d\n", TableMegabytes(), TableMegabytes(),
+                TableMegabytes());
     std::fputs("uciok\n", stdout);
 }
 
@@ -63,11 +44,11 @@ void SetOption(const std::vector<std::string>& words) {
     for (; i < words.size(); ++i) value += (value.empty() ? "" : " ") + words[i];
     if (name == "Ponder" && (value == "true" || value == "false")) return;
     if ((name == "Threads" && value == std::to_string(SearchThreads)) ||
-        (name == "Hash" && value == std::to_string(tableMegabytes())))
+        (name == "Hash" && value == std::to_string(TableMegabytes())))
         return;
     std::string reason = "no such option";
     if (name == "Threads") reason = "Drogun searches with one thread";
-    if (name == "Hash") reason = "the table has a fixed size of " + std::to_string(tableMegabytes()) + " MB";
+    if (name == "Hash") reason = "the table has a fixed size of " + std::to_string(TableMegabytes()) + " MB";
     if (name == "Ponder") reason = "Ponder is true or false";
     std::printf("info string option %s refused: %s\n", name.c_str(), reason.c_str());
     logLine("-M: option refused: ", name, " ", value);
@@ -75,14 +56,17 @@ void SetOption(const std::vector<std::string>& words) {
 
 // The search, if one runs, ends and answers first.
 void EndSearch() {
-    MoveNow();
-    WaitForEngineSearch();
+    gameSession.MoveNow();
+    gameSession.WaitForMove();
 }
 
 void Quit() {
     EndSearch();
-    endSearchThread();
+    gameSession.Quit();
 }
+
+// The search's reports, applied on the command thread between commands.
+void applySearchEvent(SearchEvent& event) { gameSession.Apply(event); }
 
 std::vector<std::string> wordsOf(const std::string& line) {
     std::istringstream stream(line);
@@ -124,10 +108,10 @@ bool Dispatch(const std::vector<std::string>& words) {
 
 }  // namespace
 
-void RunUciCommands(std::istream& input, const std::string& firstLine) {
-    Start();
+void RunUciCommands(std::istream& source, const std::string& firstLine) {
     // The initial position, quietly, until the GUI sends one.
-    SetupPosition(initialFen, false);
+    gameSession.Start(uciDoor);
+    SessionInput input(source, applySearchEvent);
     // At the end of input the GUI is gone: leave as on "quit" rather than wait forever.
     std::string line = firstLine;
     for (bool first = true; first || std::getline(input, line); first = false) {

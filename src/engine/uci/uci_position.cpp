@@ -4,12 +4,10 @@
 #include <cstdio>
 
 #include "board/types.h"
-#include "engine/session/game_record.h"
-#include "movegen/legal_moves.h"
+#include "engine/session/game_session.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
-#include "search/game_history.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ std::vector<std::string> placedMoves;
 // The book holds lines from the initial position only. Without its file the position is set
 // up without it, and the GUI hears of it as UCI allows, as an info string.
 bool setUp(const std::string& setup) {
-    switch (SetUpGame(setup.c_str())) {
+    switch (gameSession.SetUp(setup.c_str())) {
     case GameSetup::Rejected:
         return false;
     case GameSetup::BookMissing:
@@ -37,13 +35,11 @@ bool setUp(const std::string& setup) {
 bool playMoves(const std::vector<std::string>& moves, std::size_t first) {
     for (std::size_t i = first; i < moves.size(); ++i) {
         const Move move = ParseGameMove(moves[i].c_str());
-        if (move == NoMove || !isLegalMove(move)) {
+        if (move == NoMove || !gameSession.PlayMove(move)) {
             std::printf("info string illegal move %s\n", moves[i].c_str());
             logLine("-M: Illegal move: ", moves[i]);
             return false;
         }
-        CommitGameMove(move);
-        RecordGameMove(move);
         placedMoves.push_back(moves[i]);
     }
     return true;
@@ -87,12 +83,10 @@ bool SetUciPosition(const std::vector<std::string>& words) {
         std::fputs("info string illegal position; the position stays\n", stdout);
         // The position before it comes back, as it was set up and played.
         const std::string restored = previousSetup.empty() ? std::string(initialFen) : previousSetup;
-        if (SetUpGame(restored.c_str()) != GameSetup::Rejected) {
+        if (gameSession.SetUp(restored.c_str()) != GameSetup::Rejected) {
             placedSetup = previousSetup;
             for (const std::string& move : previousMoves) {
-                const Move played = ParseGameMove(move.c_str());
-                ReplayGameMove(played);
-                RecordGameMove(played);
+                gameSession.ReplayMove(ParseGameMove(move.c_str()));
                 placedMoves.push_back(move);
             }
         }

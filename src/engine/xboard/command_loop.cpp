@@ -9,25 +9,15 @@
 #include <string>
 #include <utility>
 
-#include "board/position.h"
-#include "board/zobrist.h"
-#include "book/game_setup.h"
-#include "engine/session/book_choice.h"
-#include "engine/session/engine_search.h"
-#include "engine/session/game_record.h"
+#include "engine/session/game_session.h"
+#include "engine/session/session_queue.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
 #include "engine/xboard/xboard_clock.h"
-#include "eval/engine_tables.h"
-#include "movegen/legal_moves.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
-#include "search/game_history.h"
-#include "search/search_thread.h"
-#include "search/transposition.h"
-#include "testsuite/epd_runner.h"
 
 namespace {
 
@@ -105,7 +95,7 @@ void ReadLevel(std::istream& input) {
 
 void SetUp(const char* text) {
     requestedSide.reset();
-    switch (SetUpGame(text)) {
+    switch (gameSession.SetUp(text)) {
     case GameSetup::Rejected:
         logLine("-M: tellusererror Illegal position");
         std::fputs("tellusererror Illegal position\n", stdout);
@@ -134,10 +124,7 @@ void SetBoard(std::istream& input) {
     forceMode = true;
 }
 
-void Quit() {
-    CancelEngineSearch();
-    endSearchThread();
-}
+void Quit() { gameSession.Quit(); }
 
 void Test() {
     SetUp(initialFen);
@@ -150,27 +137,12 @@ void Test() {
 // used. A side that is already to move changes nothing, so xboard's "white" ... "black" around
 // a "go" for Black keeps the game, its en-passant square and its takeback record whole. A side
 // that does change is an edit of the position: the game goes on from it as it now stands, and
-// nothing before it can be taken back (the GUI, which made the edit, cannot either). An
-// en-passant square left for the other side is dropped with its key: taken "en passant" by
-// the wrong side, it would remove that side's own pawn, or whatever stands beyond it.
+// nothing before it can be taken back (the GUI, which made the edit, cannot either).
 void applyRequestedSide() {
     if (!requestedSide) return;
     const Colour side = *requestedSide;
     requestedSide.reset();
-    if (side == sideToMove || !positionIsPlayable()) return;
-    sideToMove = side;
-    const int ep = position.epSquare;
-    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
-        position.hashKey ^= zobristKeys[Empty][ep];
-        position.pawnKey ^= zobristKeys[Empty][ep];
-        position.epSquare = 0;
-        position.gameEpSquare = 0;
-        // The ply stack carries the position's key for the repetition test, which must see
-        // the same key the table does.
-        currentPly->key = position.hashKey;
-    }
-    RecordPositionEdit();
-    logLine("-M: side to move set to ", side == White ? "white" : "black");
+    gameSession.SetSideToMove(side);
 }
 
 void RequestSide(Colour side) {
@@ -180,7 +152,7 @@ void RequestSide(Colour side) {
 
 // Until a position is set up (after a rejected "setboard"), commands that need one say so.
 bool needsPosition(const std::string& word) {
-    if (positionIsPlayable()) return true;
+    if (gameSession.PositionPlayable()) return true;
     std::printf("Error (no position; set one up first): %s\n", word.c_str());
     logLine("-M: no position for ", word);
     return false;
@@ -190,7 +162,7 @@ bool needsPosition(const std::string& word) {
 // side; either way the engine goes on in the mode it was in.
 void TakeBackMoves(int count, const char* command) {
     applyRequestedSide();
-    TakeBack(count, command);
+    gameSession.TakeBack(count, command);
 }
 
 // A move is played only when it is legal in the game position; in force mode the engine
@@ -198,13 +170,11 @@ void TakeBackMoves(int count, const char* command) {
 void ReceiveMove(const std::string& word, Move move) {
     applyRequestedSide();
     if (!needsPosition(word)) return;
-    if (!isLegalMove(move)) {
+    if (!gameSession.PlayMove(move)) {
         std::printf("Illegal move: %s\n", word.c_str());
         logLine("-M: Illegal move: ", word);
         return;
     }
-    CommitGameMove(move);
-    RecordGameMove(move);
     if (!forceMode) PlayEngineMove();
 }
 
@@ -239,7 +209,7 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
             forceMode = true;
             ReceiveMove(word, move);
         } else if (word == "undo") {
-            TakeBack(1, "undo");
+            gameSession.TakeBack(1, "undo");
         } else if (startsWith(word, "new")) {
             NewGame();
         } else {
@@ -266,24 +236,29 @@ bool looksLikeMove(const std::string& word) {
 // it, and a pondering's expected reply is taken back) or waits for its move.
 bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& handled) {
     handled = true;
-    const bool pondering = Pondering();
+    const bool pondering = gameSession.Pondering();
     if (word == "?") {
+        // Only the engine's own move can be asked for; a pondering has none to give.
         if (!pondering) {
-            MoveNow();
-            WaitForEngineSearch();
+            gameSession.MoveNow();
+            gameSession.WaitForMove();
         }
     } else if (startsWith(word, "quit")) {
         Quit();
         return false;
-    } else if (looksLikeMove(word) && pondering && PonderHit(word.c_str(), GameMoveBudget)) {
-        // The expected reply: it is on the board already, and the search goes on.
-        ForgetShownThinking();
+    } else if (looksLikeMove(word) && pondering) {
+        const ClockReport clock = XboardClockReport(gameSession.FullmoveNumber());
+        if (gameSession.PonderHit(word.c_str(), &clock)) return true;
+        // Not the expected reply: the pondering ends, its reply is taken back, and the move
+        // is played as it came.
+        gameSession.Cancel();
+        handled = false;
     } else if (startsWith(word, "force") || startsWith(word, "new") || startsWith(word, "setboard") ||
                word == "undo" || word == "remove" || startsWith(word, "result") ||
                startsWith(word, "white") || startsWith(word, "black") || word == "edit" ||
                (word == "easy" && pondering)) {
         // These change the game: the search ends without a move.
-        CancelEngineSearch();
+        gameSession.Cancel();
         handled = false;
     } else if (startsWith(word, "time")) {
         ReadTime(input);
@@ -292,13 +267,18 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         readNumber(input, opponentClock);
     } else if (word == "easy") {
         // Not pondering yet: none may start after the move.
-        RefusePondering();
+        gameSession.RefusePondering();
         handled = false;
-    } else if (word == "post" || word == "nopost" || word == "hard" ||
-               word == "ping" || word == "accepted" || word == "rejected" || word == "computer") {
+    } else if (word == "ping") {
+        // On the engine's own move the answer comes after the move: a GUI that pings to know
+        // the engine has caught up must not hear so before the move. While pondering, at once.
+        if (!pondering) gameSession.WaitForMove(false);
+        handled = false;
+    } else if (word == "post" || word == "nopost" || word == "hard" || word == "accepted" ||
+               word == "rejected" || word == "computer") {
         handled = false;
     } else {
-        WaitForEngineSearch();
+        gameSession.WaitForMove();
         handled = false;
     }
     return true;
@@ -307,7 +287,7 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
 // Carries out one word; false after "quit".
 bool Dispatch(const std::string& word, std::istream& input) {
     if (Analysing()) return DispatchWhileAnalysing(word, input);
-    if (EngineSearchActive()) {
+    if (gameSession.Searching()) {
         bool handled = false;
         if (!DispatchWhileThinking(word, input, handled)) return false;
         if (handled) return true;
@@ -315,8 +295,7 @@ bool Dispatch(const std::string& word, std::istream& input) {
     if (startsWith(word, "time")) {
         ReadTime(input);
     } else if (const Move move = looksLikeMove(word) ? ParseGameMove(word.c_str()) : NoMove; move != NoMove) {
-        // Only a word of a move's shape reads the game position: a pondering may be changing
-        // it while the words it leaves alone (ping, post) are carried out.
+        // Only a word of a move's shape is parsed as one: "new" or "quit" never reads the game.
         ReceiveMove(word, move);
     } else if (startsWith(word, "go")) {
         Go();
@@ -348,9 +327,9 @@ bool Dispatch(const std::string& word, std::istream& input) {
     } else if (word == "nopost") {
         postThinking = false;
     } else if (word == "hard") {
-        ponderOn = true;
+        gameSession.SetPonderAfterMove(true);
     } else if (word == "easy") {
-        ponderOn = false;
+        gameSession.SetPonderAfterMove(false);
     } else if (word == "st") {
         std::string seconds;
         input >> seconds;
@@ -361,8 +340,7 @@ bool Dispatch(const std::string& word, std::istream& input) {
     } else if (word == "?") {
         // Nothing to move now: the engine is not thinking.
     } else if (word == "benchmark") {
-        RunEpdSuite(BenchmarkFile, BenchmarkDepth, true);
-        ForgetGame();
+        gameSession.RunTestSuite(BenchmarkFile, BenchmarkDepth);
         forceMode = true;
     } else if (word == "test") {
         Test();
@@ -381,27 +359,30 @@ bool Dispatch(const std::string& word, std::istream& input) {
 
 }  // namespace
 
-bool Handshake(const std::string& word) {
-    lastMoveFromBook = false;
-    // Every protocol line must reach the GUI at once. Input stays buffered: a GUI often
-    // writes several lines at once, and the loop takes them in order with blocking reads.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::fflush(nullptr);
+namespace {
 
-    if (word.compare(0, 6, "xboard") != 0)
+// The GUI's first word, for the greeting.
+std::string greetedWith;
+
+// The GUI waits for the features until done=1, which comes after the tables are built. The
+// engine answers ping while it thinks, so xboard can tell a move meant for a game that has
+// moved on; SIGINT is ignored (the engine reads commands while it thinks).
+void announceFeatures() {
+    if (greetedWith.compare(0, 6, "xboard") != 0)
         std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
-    // The GUI waits for the features until done=1, which comes after the tables are built.
-    // It answers ping while the engine thinks, so xboard can tell a move meant for a game
-    // that has moved on; SIGINT is ignored (the engine reads commands while it thinks).
     std::printf("\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\n"
                 "feature sigint=0\nfeature myname=\"Drogun %s\"\n",
                 drogunVersion);
+}
 
-    engineState = WaitingMove;
-    CreateSignals();
-    searchThread = StartSearchThread();
-    initEngineTables();
-    clearTranspositionTable();
+// The search's reports, applied on the command thread between commands.
+void applySearchEvent(SearchEvent& event) { gameSession.Apply(event); }
+
+}  // namespace
+
+bool Handshake(const std::string& word) {
+    greetedWith = word;
+    gameSession.Start(xboardDoor, announceFeatures);
     std::fputs("feature done=1\n", stdout);
     return true;
 }
@@ -412,18 +393,13 @@ void RunCommands(std::istream& input) {
     RunCommands(input, first);
 }
 
-void RunCommands(std::istream& input, const std::string& firstWord) {
+void RunCommands(std::istream& source, const std::string& firstWord) {
     pendingWord.clear();
     forceMode = true;
     requestedSide.reset();
     postThinking = false;
-    ponderOn = false;
     Handshake(firstWord);
-    StopEngine();
-    engineState = Stopped;
-    // A game position from the start, quietly: moves received before "new" are played on it.
-    SetupPosition(initialFen, false);
-    RecordSetup(initialFen, false);
+    SessionInput input(source, applySearchEvent);
     std::string word;
     while (nextWord(input, word)) {
         logLine("::cmd:: ", word);
@@ -433,7 +409,6 @@ void RunCommands(std::istream& input, const std::string& firstWord) {
     // analysis or a pondering has none to give), then the engine leaves as on "quit" rather
     // than wait forever.
     if (Analysing()) LeaveAnalysis();
-    WaitForEngineSearch();
+    gameSession.WaitForMove();
     Quit();
 }
-

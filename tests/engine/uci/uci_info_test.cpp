@@ -1,6 +1,7 @@
 // The thinking lines a UCI GUI gets.
 #include <gtest/gtest.h>
 
+#include "board/types.h"
 #include "engine/uci/uci_info.h"
 
 namespace {
@@ -17,9 +18,20 @@ TEST(UciInfo, ScoresInCentipawnsOrMateInMoves) {
 }
 
 TEST(UciInfo, LineCarriesDepthScoreTimeNodesSpeedAndPv) {
-    EXPECT_EQ(UciInfoLine(5, 21, 150000, 300, "d2d4 d7d5 NOE "),
-              "info depth 5 score cp 21 time 300 nodes 150000 nps 500000 pv d2d4 d7d5");
-    EXPECT_EQ(UciInfoLine(2, -8098, 40, 0, "# "), "info depth 2 score mate -1 time 0 nodes 40 nps 0");
+    // d2d4 d7d5 (a8 is square 0, h1 63).
+    IterationReport report;
+    report.depth = 5;
+    report.score = 21;
+    report.nodes = 150000;
+    report.milliseconds = 300;
+    report.pv = {makeMoveCode(51, 35), makeMoveCode(11, 27)};
+    EXPECT_EQ(UciInfoLine(report), "info depth 5 score cp 21 time 300 nodes 150000 nps 500000 pv d2d4 d7d5");
+    // A mated root has no line.
+    IterationReport mated;
+    mated.depth = 2;
+    mated.score = -8098;
+    mated.nodes = 40;
+    EXPECT_EQ(UciInfoLine(mated), "info depth 2 score mate -1 time 0 nodes 40 nps 0");
 }
 
 }  // namespace

@@ -119,12 +119,14 @@ TEST(XboardDoor, PingIsAnsweredWhenIdleAndAfterTheEnginesMove) {
     handshake(engine);
     engine.send("ping 1\n");
     EXPECT_EQ(engine.readLine(ReplyTimeout), "pong 1");
-    // Sent right behind the move that starts the engine thinking: answered at once, before
-    // the move (the GUI holds any move that comes between ping and pong).
+    // Sent right behind the move that starts the engine thinking on its own move: answered
+    // after the move, so that a GUI that pings to know the engine has caught up is not told so
+    // before the move arrives.
     engine.send("new\ntime 300\notim 300\ne2e4\nping 2\n");
     std::string seen;
     ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout, &seen));
-    EXPECT_NE(seen.find("pong 2\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("pong 2\n"), std::string::npos) << seen;
+    EXPECT_EQ(engine.readLine(ReplyTimeout), "pong 2");
     engine.send("ping 3\n");
     EXPECT_EQ(engine.readLine(ReplyTimeout), "pong 3");
     engine.send("quit\n");

@@ -1,0 +1,350 @@
+// The one owner of the game.
+#include "engine/session/game_session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "book/game_setup.h"
+#include "engine/session/book_choice.h"
+#include "engine/session/engine_search.h"
+#include "engine/session/session_queue.h"
+#include "eval/engine_tables.h"
+#include "movegen/legal_moves.h"
+#include "movegen/ply_record.h"
+#include "movegen/san_text.h"
+#include "notation/move_text.h"
+#include "notation/setup.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "search/game_history.h"
+#include "search/iterative_deepening.h"
+#include "search/pv_text.h"
+#include "search/root_search.h"
+#include "search/scores.h"
+#include "search/search_thread.h"
+#include "search/transposition.h"
+#include "testsuite/epd_runner.h"
+
+GameSession gameSession;
+
+const std::uint32_t FirstSearchedDepth = FirstIteration;
+
+int TableMegabytes() { return int((sizeof(HashBucket) * std::size_t(HashBucketCount)) >> 20); }
+
+namespace {
+
+// The root score of a move that mates at once.
+constexpr std::int16_t MatesInOneScore = MateBase - 1;
+// The count of earlier occurrences that makes a position a draw.
+constexpr std::uint8_t ThirdOccurrence = 2;
+constexpr int MoveTextSize = 6;
+
+// The search a wait waits for, and the last one whose answer was played.
+SearchNumber awaitedSearch = 0;
+SearchNumber answeredSearch = 0;
+bool awaitedAnswered() { return answeredSearch == awaitedSearch || !gameSession.Searching(); }
+
+}  // namespace
+
+void GameSession::Start(const SessionDoor& door, void (*announce)()) {
+    door_ = door;
+    activity_ = Activity::Idle;
+    lastMoveFromBook_ = false;
+    ponderAfterMove_ = false;
+    drawClaimed_ = false;
+    // Every protocol line must reach the GUI at once; the input is read line by line.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::fflush(nullptr);
+    if (announce != nullptr) announce();
+    engineState = WaitingMove;
+    CreateSignals();
+    searchThread = StartSearchThread();
+    initEngineTables();
+    clearTranspositionTable();
+    StopEngine();
+    engineState = Stopped;
+    // A game position from the start, quietly: moves received before a setup are played on it.
+    SetupPosition(initialFen, false);
+    RecordSetup(initialFen, false);
+}
+
+void GameSession::Quit() {
+    Cancel();
+    endSearchThread();
+}
+
+void GameSession::Apply(SearchEvent& event) {
+    if (auto* report = std::get_if<IterationReport>(&event)) {
+        apply(*report);
+    } else {
+        apply(std::get<SearchAnswer>(event));
+    }
+}
+
+void GameSession::apply(IterationReport& report) {
+    if (activity_ == Activity::Idle || report.search != number_) return;
+    if (activity_ == Activity::Pondering && expected_ != NoMove) {
+        // The GUI shows the line from its own position, before the reply it has not played.
+        report.pv.insert(report.pv.begin(), expected_);
+        report.pvSan = report.pvSan.empty() ? expectedSan_ : expectedSan_ + " " + report.pvSan;
+    }
+    iterationReported_ = true;
+    if (door_.thinking != nullptr) door_.thinking(report);
+}
+
+void GameSession::apply(SearchAnswer& answer) {
+    if (activity_ == Activity::Idle || answer.search != number_) return;
+    JoinEngineSearch();
+    const Activity finished = activity_;
+    activity_ = Activity::Idle;
+    answeredSearch = number_;
+    // A pondering stopped without its reply (UCI's "stop") answers for the position it
+    // pondered; an analysis has nothing to answer.
+    if (finished == Activity::Analysing) return;
+    playAnswer(answer);
+}
+
+void GameSession::playAnswer(const SearchAnswer& answer) {
+    if (!iterationReported_ && door_.unreported != nullptr) door_.unreported(answer);
+    if (answer.move == NoMove) {
+        if (door_.noMove != nullptr) door_.noMove(sideToMoveInCheck(), Colour(sideToMove));
+        return;
+    }
+    char text[MoveTextSize];
+    MoveToText(text, answer.move);
+    if (request_.playsMove) {
+        CommitGameMove(answer.move);
+        RecordGameMove(answer.move);
+    }
+    // The Log has the move before the GUI does: the GUI's next command must come after it.
+    logLine("move ", static_cast<const char*>(text), "\t", "score: ", answer.score);
+    if (door_.move != nullptr) door_.move(answer.move, answer.ponder, false);
+    if (request_.playsMove) {
+        GameEnd end = GameEnd::None;
+        if (answer.score == MatesInOneScore) {
+            end = GameEnd::MateGiven;
+        } else if (isDraw(ThirdOccurrence)) {
+            end = GameEnd::DrawByRule;
+        }
+        if (end != GameEnd::None) {
+            if (door_.gameEnd != nullptr) door_.gameEnd(end, Colour(sideToMove));
+        } else if (ponderAfterMove_ && !ponderRefused_) {
+            const HashEntry* entry = ttLookup();
+            ponderOn(entry != nullptr ? entryMove(*entry) : NoMove);
+        }
+    }
+    if (answer.measuresDelay) NoteAnswerDelay(processMilliseconds() - answer.deadlineMs);
+}
+
+// Thinks on the opponent's time: with the reply the table expects played on the game (taken
+// back unless it comes), or on the position as it stands.
+void GameSession::ponderOn(Move expected) {
+    if (expected != NoMove) {
+        if (!isLegalMove(expected)) return;
+        char san[SanTextSize];
+        MoveToSan(san, expected);
+        expectedSan_ = san;
+        MoveToText(expectedText_, expected);
+        CommitGameMove(expected);
+        RecordGameMove(expected);
+    } else {
+        expectedText_[0] = '\0';
+        expectedSan_.clear();
+    }
+    expected_ = expected;
+    logLine("-M: pondering on ", expected != NoMove ? static_cast<const char*>(expectedText_) : "the position");
+    SearchBudget budget;
+    budget.untilStop = true;
+    startSearch(budget, Activity::Pondering);
+}
+
+void GameSession::startSearch(const SearchBudget& budget, Activity activity) {
+    activity_ = activity;
+    stopAsked_ = false;
+    iterationReported_ = false;
+    ++number_;
+    StartEngineSearch(budget, activity == Activity::Pondering, number_);
+}
+
+GameSetup GameSession::SetUp(const char* text) { return SetUpGame(text); }
+
+bool GameSession::PlayMove(Move move) {
+    if (!isLegalMove(move)) return false;
+    CommitGameMove(move);
+    RecordGameMove(move);
+    return true;
+}
+
+void GameSession::ReplayMove(Move move) {
+    ReplayGameMove(move);
+    RecordGameMove(move);
+}
+
+bool GameSession::TakeBack(int count, const char* command) { return ::TakeBack(count, command); }
+
+// An en-passant square left for the other side is dropped with its key: taken "en passant"
+// by the wrong side, it would remove that side's own pawn, or whatever stands beyond it.
+void GameSession::SetSideToMove(Colour side) {
+    if (side == sideToMove || !positionIsPlayable()) return;
+    sideToMove = side;
+    // The game copies too: the record of the edit is written from them, and takebacks
+    // replay from that record.
+    gameSideToMove = side;
+    const int ep = position.epSquare;
+    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
+        position.hashKey ^= zobristKeys[Empty][ep];
+        position.pawnKey ^= zobristKeys[Empty][ep];
+        position.epSquare = 0;
+        position.gameEpSquare = 0;
+        // The ply stack carries the position's key for the repetition test, which must see
+        // the same key the table does.
+        currentPly->key = position.hashKey;
+    }
+    RecordPositionEdit();
+    logLine("-M: side to move set to ", side == White ? "white" : "black");
+}
+
+void GameSession::ForgetGame() { ::ForgetGame(); }
+
+bool GameSession::PositionPlayable() const { return positionIsPlayable(); }
+
+Colour GameSession::SideToMove() const { return Colour(sideToMove); }
+
+int GameSession::FullmoveNumber() const { return GameFullmoveNumber(); }
+
+// A position drawn by rule before the engine moves (the opponent's move made the third
+// occurrence, the fifty moves are full, or too little material is left) is claimed once; the
+// GUI ends the game on it. Asked to move on from it all the same, the engine searches.
+bool GameSession::claimDrawnRoot() {
+    const DrawRule rule = gameDrawRule();
+    if (rule == DrawRule::None) return false;
+    if (drawClaimed_ && claimedDrawKey_ == position.hashKey) return false;
+    drawClaimed_ = true;
+    claimedDrawKey_ = position.hashKey;
+    logLine("-M: the game is drawn by rule; claimed");
+    if (door_.drawClaim != nullptr) door_.drawClaim(rule);
+    return true;
+}
+
+GoOutcome GameSession::Go(const GoRequest& request) {
+    if (!positionIsPlayable()) {
+        logLine("-M: no position to play in");
+        return GoOutcome::NoPosition;
+    }
+    request_ = request;
+    ponderRefused_ = false;
+    expected_ = NoMove;
+    if (request.claimsDraws && claimDrawnRoot()) return GoOutcome::DrawClaimed;
+    // A search that must wait for a stop or a ponder hit searches even a book position.
+    if (!request.ponder && !request.clock.infinite) {
+        if (const Move move = BookMove(); move != NoMove) {
+            char text[MoveTextSize];
+            MoveToText(text, move);
+            if (request.playsMove) {
+                CommitGameMove(move);
+                RecordGameMove(move);
+            }
+            logLine("-M: move(book): ", static_cast<const char*>(text));
+            if (door_.move != nullptr) door_.move(move, NoMove, true);
+            lastMoveFromBook_ = true;
+            return GoOutcome::BookMove;
+        }
+    }
+    goFromBook_ = lastMoveFromBook_;
+    const SearchBudget budget = BudgetFor(request.clock, lastMoveFromBook_);
+    lastMoveFromBook_ = false;
+    startSearch(budget, request.ponder ? Activity::Pondering : Activity::Thinking);
+    return GoOutcome::Searching;
+}
+
+AnalysisOutcome GameSession::Analyse() {
+    if (!positionIsPlayable()) {
+        logLine("-M: no position to analyse");
+        return AnalysisOutcome::NoPosition;
+    }
+    Move moves[MoveListCapacity];
+    if (legalMoves(moves) == 0) {
+        logLine("-M: no legal move to analyse");
+        return sideToMoveInCheck() ? AnalysisOutcome::Mated : AnalysisOutcome::Stalemated;
+    }
+    request_ = GoRequest{};
+    request_.playsMove = false;
+    expected_ = NoMove;
+    // The search starts one iteration past what the table already knows of the position, and
+    // after a move in analysis that is often the previous search's depth: seconds may pass
+    // before its first line. The table's exact verdict is shown at once instead, as its own
+    // depth with no nodes.
+    const HashEntry* entry = trustedRootEntry();
+    if (entry != nullptr && entryBound(*entry) == BoundExact && entryDepth(*entry) >= int(FirstIteration)) {
+        IterationReport report;
+        report.depth = std::uint32_t(entryDepth(*entry));
+        report.score = entryScore(*entry);
+        ReadTableLine(report, entryDepth(*entry));
+        if (!report.pv.empty() && door_.thinking != nullptr) door_.thinking(report);
+    }
+    SearchBudget budget;
+    budget.untilStop = true;
+    startSearch(budget, Activity::Analysing);
+    return AnalysisOutcome::Started;
+}
+
+void GameSession::SetPonderAfterMove(bool ponder) { ponderAfterMove_ = ponder; }
+
+void GameSession::RefusePondering() { ponderRefused_ = true; }
+
+bool GameSession::PonderHit(const char* replyText, const ClockReport* clock) {
+    if (activity_ != Activity::Pondering || stopAsked_) return false;
+    if (replyText != nullptr && (expected_ == NoMove || std::strcmp(replyText, expectedText_) != 0)) return false;
+    if (replyText == nullptr && expected_ != NoMove) return false;
+    const SearchBudget budget = clock != nullptr ? BudgetFor(*clock, false) : BudgetFor(request_.clock, goFromBook_);
+    if (!PonderHitEngineSearch(budget, number_ + 1)) return false;
+    ++number_;
+    // The reply is in the game now for good.
+    expected_ = NoMove;
+    activity_ = Activity::Thinking;
+    iterationReported_ = false;
+    return true;
+}
+
+void GameSession::MoveNow() {
+    if (!Searching()) return;
+    stopAsked_ = true;
+    MoveNowEngineSearch();
+}
+
+void GameSession::WaitForMove(bool refusePonder) {
+    if (!Searching()) return;
+    if (refusePonder) ponderRefused_ = true;
+    // A pondering asked to stop (UCI's "stop") answers; any other, and an analysis, would
+    // never end by itself.
+    if (activity_ == Activity::Analysing || (activity_ == Activity::Pondering && !stopAsked_)) {
+        Cancel();
+        return;
+    }
+    awaitedSearch = number_;
+    ApplySearchEventsUntil(awaitedAnswered);
+}
+
+void GameSession::Cancel() {
+    if (!Searching()) return;
+    ++number_;
+    CancelEngineSearch(number_);
+    activity_ = Activity::Idle;
+    // The expected reply of a pondering that did not come is no move of the game.
+    if (expected_ != NoMove) {
+        expected_ = NoMove;
+        ::TakeBack(1, "pondering");
+    }
+}
+
+SearchProgress GameSession::Progress() const { return ReadSearchProgress(); }
+
+std::uint32_t GameSession::SearchMilliseconds() const { return EngineSearchMilliseconds(); }
+
+void GameSession::RunTestSuite(const char* fileName, std::uint8_t depth) {
+    RunEpdSuite(fileName, depth, true);
+    ::ForgetGame();
+}

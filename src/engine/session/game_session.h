@@ -1,0 +1,145 @@
+// The one owner of the game: the position and its record, the side to move, takebacks, the
+// book choice, the move policy and the search's lifetime. The doors turn protocol text into
+// its operations and its reports into protocol text; the search only reports to it. Every
+// operation, and every report it applies, runs on the command thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board/types.h"
+#include "engine/session/clock.h"
+#include "engine/session/game_record.h"
+#include "engine/session/search_events.h"
+#include "search/draw.h"
+#include "search/search_progress.h"
+
+// How a game ends with the engine's move.
+enum class GameEnd { None, MateGiven, DrawByRule };
+
+// What the session tells its door, on the command thread.
+struct SessionDoor {
+    // A completed iteration of the running search (the engine's own, a pondering or an
+    // analysis). While pondering on an expected reply the line starts with that reply.
+    void (*thinking)(const IterationReport& report) = nullptr;
+    // A search answers without having reported an iteration since it started (or since its
+    // ponder hit): what the table knows of its move, if anything, and the search's nodes.
+    void (*unreported)(const SearchAnswer& answer) = nullptr;
+    // The engine's move: from the book, or a search's with the reply it expects (NoMove if
+    // none). A move the game keeps is already played when this comes.
+    void (*move)(Move move, Move ponder, bool fromBook) = nullptr;
+    // The side to move has no legal move: mated or stalemated.
+    void (*noMove)(bool mated, Colour sideToMove) = nullptr;
+    // The engine's move ended the game; sideToMove is the side after it.
+    void (*gameEnd)(GameEnd end, Colour sideToMove) = nullptr;
+    // The position is drawn by rule before the engine moves: the draw is claimed.
+    void (*drawClaim)(DrawRule rule) = nullptr;
+};
+
+// A request for the engine's move, and how it is to be answered.
+struct GoRequest {
+    ClockReport clock;         // what the GUI said of the clock, for the side to move
+    bool playsMove = true;     // the move is played in the game (xboard) or only named (UCI)
+    bool claimsDraws = false;  // a position drawn by rule is claimed instead
+    bool ponder = false;       // think on the opponent's time until PonderHit or Stop
+};
+
+enum class GoOutcome { NoPosition, DrawClaimed, BookMove, Searching };
+enum class AnalysisOutcome { NoPosition, Mated, Stalemated, Started };
+
+class GameSession {
+public:
+    // The start-up both doors share: unbuffered output, `announce` (the door's greeting, if
+    // any), the search thread, the tables, an empty transposition table, and the initial
+    // position quietly set up.
+    void Start(const SessionDoor& door, void (*announce)() = nullptr);
+    // Ends any search without a move and ends the search thread.
+    void Quit();
+    // Applies one report of the search (the inbox hands them over).
+    void Apply(SearchEvent& event);
+
+    // The game.
+    GameSetup SetUp(const char* text);
+    // A move of the game, when it is legal in the game position; false otherwise.
+    bool PlayMove(Move move);
+    // A move replayed to restore a game already logged once: no key line.
+    void ReplayMove(Move move);
+    bool TakeBack(int count, const char* command);
+    // An edit of the position: this side is to move from now on. The game goes on from the
+    // position as it now stands; nothing before the edit can be taken back.
+    void SetSideToMove(Colour side);
+    // No game to go back in (a test suite played its own positions on the board).
+    void ForgetGame();
+    bool PositionPlayable() const;
+    Colour SideToMove() const;
+    int FullmoveNumber() const;
+
+    // The engine's move, by the policy: a drawn position claimed, a book move played at once,
+    // or a search within the clock's budget that answers later through the door.
+    GoOutcome Go(const GoRequest& request);
+    // Analyses the position without limit until Cancel; the table's exact verdict first.
+    AnalysisOutcome Analyse();
+    // After each of its moves in play, the engine thinks on the reply the table expects.
+    void SetPonderAfterMove(bool ponder);
+    // No pondering may start after the running search's move (xboard's "easy").
+    void RefusePondering();
+    // The opponent played the reply the pondering expected (replyText; nullptr for a
+    // pondering the GUI asked for): the search goes on as the engine's own, its budget from
+    // `clock` (nullptr: the clock of the "go" that started it). False when it was not
+    // pondering on that reply; nothing changes then.
+    bool PonderHit(const char* replyText, const ClockReport* clock);
+    // The search answers now with the best move so far (the answer comes through the inbox).
+    void MoveNow();
+    // Waits, applying the search's reports, until the running search has answered; a pondering
+    // not asked to stop, or an analysis, is cancelled instead. With refusePonder no pondering
+    // starts after the move.
+    void WaitForMove(bool refusePonder = true);
+    // The search ends without a move; a pondering's expected reply is taken back.
+    void Cancel();
+
+    bool Searching() const { return activity_ != Activity::Idle; }
+    bool Pondering() const { return activity_ == Activity::Pondering; }
+    // How far the running search has come, and since when it runs.
+    SearchProgress Progress() const;
+    std::uint32_t SearchMilliseconds() const;
+
+    // The EPD suite on the board; the game is forgotten after it.
+    void RunTestSuite(const char* fileName, std::uint8_t depth);
+
+private:
+    enum class Activity { Idle, Thinking, Pondering, Analysing };
+
+    void startSearch(const SearchBudget& budget, Activity activity);
+    void apply(IterationReport& report);
+    void apply(SearchAnswer& answer);
+    void playAnswer(const SearchAnswer& answer);
+    void ponderOn(Move expected);
+    bool claimDrawnRoot();
+
+    SessionDoor door_;
+    Activity activity_ = Activity::Idle;
+    SearchNumber number_ = 0;
+    GoRequest request_;
+    bool goFromBook_ = false;
+    bool lastMoveFromBook_ = false;
+    bool ponderAfterMove_ = false;
+    bool ponderRefused_ = false;
+    bool stopAsked_ = false;
+    bool iterationReported_ = false;
+    // The reply a pondering played on the game, until it comes or is taken back.
+    Move expected_ = NoMove;
+    char expectedText_[6] = {};
+    std::string expectedSan_;
+    // The position whose draw the engine claimed last: if the GUI plays on from it, so does
+    // the engine.
+    bool drawClaimed_ = false;
+    std::uint64_t claimedDrawKey_ = 0;
+};
+
+// The first iteration a search completes: the table's verdict from a shallower one says little.
+extern const std::uint32_t FirstSearchedDepth;
+// The transposition table's fixed size.
+int TableMegabytes();
+
+// The session of this process.
+extern GameSession gameSession;

@@ -1,0 +1,50 @@
+// The command thread's one inbox: the GUI's lines, read on a thread of their own, and the
+// search's reports, in the order they came. The command thread takes them one at a time, so a
+// move the search found is played between two commands, never during one.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <thread>
+
+#include "engine/session/search_events.h"
+
+// Called with each search report the command thread takes from the inbox.
+using SearchEventHandler = void (*)(SearchEvent& event);
+
+// Posts a report of the search; any thread.
+void PostSearchEvent(SearchEvent event);
+
+// Takes search reports (leaving the GUI's lines in place) and hands each to the handler until
+// it says done; blocks while there is none.
+void ApplySearchEventsUntil(bool (*done)());
+
+// The GUI's input as the command thread reads it: lines come from a reader thread through the
+// inbox. While it waits for a line, the search's reports that come first are handed to the
+// handler, one by one.
+class SessionInput : public std::istream {
+public:
+    SessionInput(std::istream& source, SearchEventHandler handler);
+    ~SessionInput() override;
+    SessionInput(const SessionInput&) = delete;
+    SessionInput& operator=(const SessionInput&) = delete;
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(SearchEventHandler handler) : handler_(handler) {}
+
+    protected:
+        int_type underflow() override;
+
+    private:
+        SearchEventHandler handler_;
+        std::string line_;
+    };
+
+    Buffer buffer_;
+    std::istream& source_;
+    std::thread reader_;
+};
