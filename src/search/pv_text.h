@@ -1,6 +1,8 @@
 // The principal variation as the transposition table holds it, for the search's log.
 #pragma once
 
+#include "board/types.h"
+
 // 63 plies of at most six characters ("e7e8q "), or 62 of them and the stalemate ending, and
 // the closing NUL.
 inline constexpr int PvTextSize = 400;
@@ -13,3 +15,7 @@ extern char pvText[PvTextSize];
 // with "NOE " where it leaves the table, "# " at a mated position and "1/2 - 1/2 (stalemate)"
 // at a stalemate. The moves are played on the live position and taken back.
 void PvText(char* buffer, int plies);
+
+// The same for a line that starts with `first`, a move of the side to move, followed by the
+// table's moves after it: `plies` in all.
+void PvTextAfter(char* buffer, Move first, int plies);
