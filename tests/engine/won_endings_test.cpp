@@ -80,11 +80,11 @@ TEST(WonEndings, TheThirdOccurrenceTwoPliesDownIsSeenThoughTheTableKnowsThePosit
 }
 
 // Queen or rook and king against king: the shortest mate for the side to move, in moves, as
-// exact facts of these endings (a retrograde analysis of every position of the ending; Stockfish's
-// "go mate N" finds a mate of that length in each, and none shorter exists). Stockfish's
-// ordinary search first reports longer mates in some (11 for the first, 15 for the second, 10
-// for the third at depth 30). The engine once announced mates of 6, 9 and 7 moves in the first
-// three, and 4 to 6 in the others.
+// exact facts of these endings from a retrograde analysis of every position of the ending (for
+// the first and third, Stockfish's "go mate 8" finds a mate of that length too). Stockfish's
+// ordinary search first reports longer mates (11 for the first, 15 for the second, 10 for the
+// third at depth 30). The engine once announced mates of 6 and 7 moves in the first and third,
+// and 4 to 8 in the others.
 struct KnownMate {
     const char* fen;
     int moves;
