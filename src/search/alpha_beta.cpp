@@ -11,21 +11,24 @@
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_progress.h"
 #include "search/transposition.h"
 
 std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
-    // 1. A stored result of this depth can end the node before anything else, even on a line
-    //    that repeats the position; but not next to the root, where a position seen before in
-    //    the game is a draw the opponent can take at once. The table keeps what this position
-    //    was worth when it was first searched, and taking that score would let the root choose
-    //    a move that hands the opponent the draw while it believes itself ahead. Such a node is
-    //    not probed, so it neither counts a probe nor ends on one; the draw test below ends it
-    //    once its moves show that the move leading here was legal.
-    ++searchCounters.nodeCount;
+    // 1. A position already drawn by rule (one earlier occurrence next to the root, where the
+    //    opponent can repeat at once; two deeper down; fifty moves; bare kings) is a draw
+    //    whatever the table remembers of it: the table keeps what the position was worth when
+    //    it was searched by another path, and a stored score taken here would hide the
+    //    repetition, letting the root walk into a draw it believes it wins. Such a node is not
+    //    probed, so it neither counts a probe nor ends on one; it ends below, once its moves
+    //    show that the move leading here was legal. Any other node may end on a stored result
+    //    of this depth.
+    countNode(searchCounters.nodeCount);
     const int distance = int(iterationDepth) - depth;
+    const bool drawn = isDraw(distance == 1 ? 1 : 2);
     ProbeResult probe{false, 0, NoMove};
-    if (distance != 1 || !isDraw(1)) {
-        probe = ttProbe(std::int16_t(depth), alpha, beta);
+    if (!drawn) {
+        probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
         if (probe.endsNode) return probe.score;
     }
 
@@ -43,9 +46,8 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
         writeSnapshot(ply);
     }
 
-    // 3. Next to the root one earlier occurrence is a draw (the opponent can repeat at once);
-    //    deeper in the tree two are needed.
-    if (isDraw(distance == 1 ? 1 : 2)) return 0;
+    // 3. The draw found before the probe.
+    if (drawn) return 0;
 
     // 4. Killers are promoted only together with a hash move.
     if (probe.hashMove != NoMove) rescoreSearchList(ply, probe.hashMove);
@@ -83,7 +85,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
             if (v > alpha) {
                 if (v >= beta) {
                     recordSearchCutoff(ply, move, std::uint32_t(depth));
-                    ttStore(std::uint8_t(depth), BoundLower, v, move);
+                    ttStore(std::uint8_t(depth), BoundLower, v, move, distance);
                     return v;
                 }
                 alpha = v;
@@ -96,16 +98,16 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
 
     // 6. A node that failed low keeps its best move as the hash move of its upper bound.
     if (best > -KingCaptureScore) {
-        ttStore(std::uint8_t(depth), bound, best, bestMove);
+        ttStore(std::uint8_t(depth), bound, best, bestMove, distance);
         return best;
     }
 
     // 7. No legal move: mated or stalemated, told apart by the move that led here.
     if (findChecks(ply.checkInfo, currentPly[-1].move) != NoCheck) {
         const auto mated = std::int16_t(distance - MateBase);
-        ttStore(std::uint8_t(depth), BoundExact, mated, MatedMarker);
+        ttStore(std::uint8_t(depth), BoundExact, mated, MatedMarker, distance);
         return mated;
     }
-    ttStore(std::uint8_t(depth), BoundExact, 0, StalemateMarker);
+    ttStore(std::uint8_t(depth), BoundExact, 0, StalemateMarker, distance);
     return 0;
 }

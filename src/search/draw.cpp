@@ -21,6 +21,20 @@ bool hasBareMaterial() {
     return position.material < MatingMaterial && (whitePawns | blackPawns) == 0;
 }
 
+// Visits the earlier entries of the ply stack that can hold the current position (the same
+// side to move, back to the one after the last irreversible move) and calls found(index) for
+// each that does, until it answers true. The index bound only matters for a stack whose
+// counters disagree with its depth.
+template <class Found>
+void forEachEarlierOccurrence(Found found) {
+    const HashKey key = currentPly->key;
+    std::ptrdiff_t index = (currentPly - plyStack) - 2;
+    if (index < 0) return;
+    for (int c = plyStack[index].fifty; c >= 0 && index >= 0; c -= 2, index -= 2) {
+        if (plyStack[index].key == key && found(index)) return;
+    }
+}
+
 }  // namespace
 
 bool isDraw(std::uint8_t repeats) {
@@ -30,17 +44,24 @@ bool isDraw(std::uint8_t repeats) {
     if (fifty < ShortestRepetition) return false;
     if (fifty >= FiftyMoveDraw) return true;
 
-    // Only the positions with the same side to move, back to the one after the last
-    // irreversible move, can equal the current one. The index bound only matters for a stack
-    // whose counters disagree with its depth.
-    const HashKey key = currentPly->key;
-    std::ptrdiff_t index = (currentPly - plyStack) - 2;
-    if (index < 0) return false;
     int count = 0;
-    for (int c = plyStack[index].fifty; c >= 0 && index >= 0; c -= 2, index -= 2) {
-        if (plyStack[index].key == key && ++count == repeats) return true;
-    }
-    return false;
+    bool drawn = false;
+    forEachEarlierOccurrence([&](std::ptrdiff_t) {
+        drawn = ++count == repeats;
+        return drawn;
+    });
+    return drawn;
+}
+
+RepetitionCount earlierOccurrences(std::ptrdiff_t since) {
+    RepetitionCount count{0, 0};
+    if (currentPly->fifty < ShortestRepetition) return count;
+    forEachEarlierOccurrence([&](std::ptrdiff_t index) {
+        ++count.all;
+        if (index >= since) ++count.sinceIndex;
+        return false;
+    });
+    return count;
 }
 
 bool isDrawAfterMove(Move move, std::uint8_t repeats) {

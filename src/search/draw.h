@@ -1,6 +1,7 @@
 // Draws by too little material, the fifty-move count and repetition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/types.h"
@@ -9,6 +10,15 @@
 // hundred reversible half-moves, or `repeats` earlier occurrences of the position with the same
 // side to move since the last irreversible move, found on the ply stack.
 bool isDraw(std::uint8_t repeats);
+
+// The earlier occurrences of the live position with the same side to move since the last
+// irreversible move, on the whole ply stack and at index `since` or above (the line searched
+// or shown from a root there).
+struct RepetitionCount {
+    int all;
+    int sinceIndex;
+};
+RepetitionCount earlierOccurrences(std::ptrdiff_t since);
 
 // isDraw(repeats) for the position after `move` of the side to move, without making the move.
 // Only quiet moves are examined: any other kind is irreversible and answers false.

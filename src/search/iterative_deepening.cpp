@@ -1,6 +1,7 @@
 // Iterative deepening with aspiration windows, and the search's log lines.
 #include "search/iterative_deepening.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -17,6 +18,7 @@
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_progress.h"
 #include "search/search_thread.h"
 #include "search/transposition.h"
 
@@ -37,6 +39,22 @@ inline bool aborted() { return abortSearch.load(std::memory_order_relaxed) != 0;
 inline bool isMateWithinDepth(int v) {
     const int depth = int(iterationDepth);
     return v <= depth - MateBase || v >= MateBase - depth;
+}
+
+// The plies of the line logged and shown for a score: the iteration's depth, or for a mate the
+// whole way to it, which the table can hold past that depth.
+constexpr int LongestPv = 63;
+int pvPlies(int v) {
+    int plies = int(iterationDepth);
+    if (isWinningMate(v) && MateBase - v > plies) plies = MateBase - v;
+    if (isLosingMate(v) && MateBase + v > plies) plies = MateBase + v;
+    return plies < LongestPv ? plies : LongestPv;
+}
+
+// A mate for the side to move within the mate limit, if one is set.
+inline bool isMateWithinLimit(int v) {
+    return searchLimits.mateMoves > 0 && isWinningMate(v) &&
+           (MateBase - v + 1) / 2 <= searchLimits.mateMoves;
 }
 
 // The depth field of an entry's data word (bits 0..6).
@@ -71,7 +89,8 @@ int tableRating(Move move) {
     int rating = UnknownRating;
     if (!kingAttacked(Colour(sideToMove ^ 1))) {
         const HashEntry* entry = ttLookup();
-        if (entry != nullptr && entryGeneration(*entry) != 0) rating = -entryScore(*entry);
+        if (entry != nullptr && entryGeneration(*entry) != 0)
+            rating = -scoreFromTable(entryScore(*entry), 1);
     }
     unmakeMove(move, root);
     return rating;
@@ -156,6 +175,7 @@ SearchStart startFromTable() {
 Move iterativeDeepening() {
     // 1. Every search starts at the root record; anything else means corrupt state.
     clearSearchCounters();
+    armNodeLimit(false);
     if (plyCursor != searchPlies) fatalInternalError("the search's ply cursor is off its root record");
 
     // 2. A fresh root list for this search.
@@ -163,9 +183,15 @@ Move iterativeDeepening() {
     searchPlies[0].listStart = nullptr;
     searchPlies[0].checkInfo.checkKind = NoCheck;
 
-    // 3. Start where the table's knowledge of the root ends.
+    // 3. Start where the table's knowledge of the root ends; a search restricted to some root
+    //    moves starts afresh, the table's verdict being on all of them. A depth limit below
+    //    the first iteration's depth asks for one iteration of depth 1.
     failLow = 0;
-    const SearchStart start = startFromTable();
+    const bool restricted = searchLimits.rootMoveCount != 0;
+    SearchStart start = restricted ? SearchStart{FirstIteration, FullWindowAlpha, FullWindowBeta}
+                                   : startFromTable();
+    const std::uint32_t depthLimit = maxDepth.load(std::memory_order_relaxed);
+    if (start.depth == FirstIteration && depthLimit < FirstIteration) start.depth = 1;
     iterationDepth = start.depth;
     int alpha = start.alpha;
     int beta = start.beta;
@@ -177,7 +203,7 @@ Move iterativeDeepening() {
 
     // 5. One iteration per depth, each within a window around the previous score.
     bool iterationEnded = false;
-    while (iterationDepth <= maxDepth.load(std::memory_order_relaxed)) {
+    while (iterationDepth <= std::max(maxDepth.load(std::memory_order_relaxed), 1u)) {
         int v = searchRoot(std::int16_t(alpha), std::int16_t(beta));
         if (v <= alpha || v >= beta) {
             if (aborted()) break;
@@ -200,15 +226,24 @@ Move iterativeDeepening() {
         if (aborted()) break;
         failLow = 0;
         iterationEnded = true;
+        armNodeLimit(true);
 
-        PvText(pvText, int(iterationDepth));
+        // The root of a restricted search is not in the table: its line starts with the move.
+        if (restricted)
+            PvTextAfter(pvText, rootBestMove, pvPlies(v));
+        else
+            PvText(pvText, pvPlies(v));
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
                 static_cast<const char*>(pvText));
         if (iterationListener != nullptr)
             iterationListener(iterationDepth, v, searchCounters.nodeCount, pvText);
 
-        if (isMateWithinDepth(v)) {
+        if (isMateWithinDepth(v) || isMateWithinLimit(v)) {
             logLine("--- MATE: ", v);
+            break;
+        }
+        if (nodeLimitReached()) {
+            logLine("-E: Ended at the node limit");
             break;
         }
         alpha = v - AspirationHalfWidth;
@@ -222,8 +257,11 @@ Move iterativeDeepening() {
 
     // 6. The table's move for the root is the move to play: it is the last completed root
     //    search's, even when the root list was left in the middle of an aborted one.
+    //    A restricted search's move is the front of its root list.
     const Move listFront = rootBestMove;
-    if (const HashEntry* entry = ttLookup()) {
+    if (restricted) {
+        logLine("-E:NF= ", searchCounters.nodeCount);
+    } else if (const HashEntry* entry = ttLookup()) {
         logLine("-E:NF= ", searchCounters.nodeCount);
         if (rootBestMove != entryMove(*entry)) {
             logLine("-E: DIFFERENT MOVE");

@@ -38,17 +38,24 @@ void PvText(char* buffer, int plies) {
     }
     // A quiescence node that kept its stand-pat score stores no move: the line ends here.
     if (move == NoMove) return;
-    // Each move played needs a record above this one for the next position.
-    if (plyCursor >= searchPlies + SearchPlyCount - 1) return;
+    PvTextAfter(buffer, move, plies);
+}
 
-    char* out = MoveToText(buffer, move);
+void PvTextAfter(char* buffer, Move first, int plies) {
+    *buffer = '\0';
+    // Each move played needs a record above this one for the next position.
+    if (plies <= 0 || first == NoMove || moveKind(first) == MarkerKind ||
+        plyCursor >= searchPlies + SearchPlyCount - 1)
+        return;
+
+    char* out = MoveToText(buffer, first);
     out = append(out, " ");
     writeSnapshot(*plyCursor);
-    makeMove(move, *plyCursor);
+    makeMove(first, *plyCursor);
     ++plyCursor;
     PvText(out, plies - 1);
     --plyCursor;
-    unmakeMove(move, *plyCursor);
+    unmakeMove(first, *plyCursor);
 }
 
 int PvLine(Move* moves, int plies) {

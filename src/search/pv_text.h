@@ -19,3 +19,7 @@ void PvText(char* buffer, int plies);
 // The same line as moves: writes at most `plies` of them (room for 63) and returns how many.
 // Only the moves; where the text ends early, so does this line.
 int PvLine(Move* moves, int plies);
+
+// The same for a line that starts with `first`, a move of the side to move, followed by the
+// table's moves after it: `plies` in all.
+void PvTextAfter(char* buffer, Move first, int plies);

@@ -10,6 +10,7 @@
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
+#include "search/search_progress.h"
 #include "search/transposition.h"
 
 namespace {
@@ -28,8 +29,9 @@ inline bool bareKings() {
 
 std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. Any stored result applies: every store is at depth 0 or more.
-    ++searchCounters.qnodeCount;
-    const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta);
+    countNode(searchCounters.qnodeCount);
+    const int distance = int(iterationDepth) - depth;
+    const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
     if (probe.endsNode) return probe.score;
 
     // 2. Check information of the move at the parent's cursor, which led here.
@@ -89,7 +91,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
             if (v > alpha) {
                 if (v >= beta) {
                     updateKillers(ply, move);
-                    ttStore(0, BoundLower, v, move);
+                    ttStore(0, BoundLower, v, move, distance);
                     return v;
                 }
                 alpha = v;
@@ -102,10 +104,10 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
 
     // 6. In check without a legal evasion: mated at this distance from the root.
     if (best == -KingCaptureScore) {
-        const auto mated = std::int16_t(int(iterationDepth) - depth - MateBase);
-        ttStore(0, BoundExact, mated, MatedMarker);
+        const auto mated = std::int16_t(distance - MateBase);
+        ttStore(0, BoundExact, mated, MatedMarker, distance);
         return mated;
     }
-    ttStore(inCheck ? EvasionStoreDepth : 0, bound, best, bestMove);
+    ttStore(inCheck ? EvasionStoreDepth : 0, bound, best, bestMove, distance);
     return best;
 }

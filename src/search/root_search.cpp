@@ -9,8 +9,10 @@
 #include "movegen/generators.h"
 #include "movegen/make_move.h"
 #include "search/alpha_beta.h"
+#include "search/quiescence.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
 
@@ -23,6 +25,16 @@ bool rootInCheck(SearchPly& root) {
     return findChecks(root.checkInfo, currentPly[-1].move) != NoCheck;
 }
 
+// Moves the root moves the limits allow to the front of the list, in their order, and returns
+// the new end. When none is allowed the whole list stays: a restriction to moves that do not
+// exist here is no restriction.
+ScoredMove* keepAllowedRootMoves(ScoredMove* begin, ScoredMove* end) {
+    ScoredMove* kept = begin;
+    for (ScoredMove* entry = begin; entry != end; ++entry)
+        if (rootMoveAllowed(entry->move)) std::swap(*kept++, *entry);
+    return kept == begin ? end : kept;
+}
+
 }  // namespace
 
 std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
@@ -30,12 +42,18 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     //    hundred reversible half-moves, too little material): claiming the draw is the
     //    door's business, and a game that goes on needs the best move, not a score of 0 with
     //    no move behind it. Below the root a return to a position seen before scores 0.
-    ++searchCounters.nodeCount;
+    countNode(searchCounters.nodeCount);
 
-    // 2. A stored result of this depth ends the call and leaves the root list as it is.
+    // 2. A stored result of this depth ends the call and leaves the root list as it is. A
+    //    search restricted to some root moves neither takes nor leaves the table's verdict on
+    //    the root, which is a verdict on all of them.
     const auto depth = std::int16_t(iterationDepth);
-    const ProbeResult probe = ttProbe(depth, alpha, beta);
-    if (probe.endsNode) return probe.score;
+    const bool restricted = searchLimits.rootMoveCount != 0;
+    ProbeResult probe{false, 0, NoMove};
+    if (!restricted) {
+        probe = ttProbe(depth, alpha, beta);
+        if (probe.endsNode) return probe.score;
+    }
 
     // 3. The first call of a search builds the root list at the bottom of the move stack.
     SearchPly& root = searchPlies[0];
@@ -50,7 +68,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
             return KingCaptureScore;
         }
         root.listStart = moveStack;
-        root.listEnd = end;
+        root.listEnd = restricted ? keepAllowedRootMoves(moveStack, end) : end;
         writeSnapshot(root);
     }
 
@@ -67,14 +85,17 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
         pickNextMove(root, historyOrder);
         const Move move = root.listCursor->move;
-        publishRootMove(iterationDepth, searchCounters.nodeCount,
+        publishRootMove(iterationDepth, std::uint32_t(searchedNodes()),
                         std::uint32_t(root.listCursor - root.listStart),
                         std::uint32_t(root.listEnd - root.listStart), move);
         makeMove(move, root);
         ++plyCursor;
         plyCursor->listStart = nullptr;
         std::int16_t v;
-        if (bound == BoundUpper) {
+        if (childDepth == 0) {
+            // An iteration of depth 1, asked for by a depth limit below 2.
+            v = std::int16_t(-quiescence(0, std::int16_t(-beta), std::int16_t(-alpha)));
+        } else if (bound == BoundUpper) {
             v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-beta), std::int16_t(-alpha)));
         } else {
             v = std::int16_t(-alphaBeta(childDepth, std::int16_t(-alpha - 1), std::int16_t(-alpha)));
@@ -94,7 +115,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
             if (v > alpha) {
                 if (v >= beta) {
                     recordSearchCutoff(root, move, iterationDepth);
-                    ttStore(std::uint8_t(depth), BoundLower, v, move);
+                    if (!restricted) ttStore(std::uint8_t(depth), BoundLower, v, move);
                     std::swap(*bestEntry, moveStack[0]);
                     return v;
                 }
@@ -106,7 +127,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
 
     // 6. The best entry goes to the front, where it is the search's result.
     if (best > -KingCaptureScore) {
-        ttStore(std::uint8_t(depth), bound, best, bestMove);
+        if (!restricted) ttStore(std::uint8_t(depth), bound, best, bestMove);
         std::swap(*bestEntry, moveStack[0]);
         return best;
     }
@@ -116,10 +137,10 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     root.listEnd = root.listStart;
     if (rootInCheck(root)) {
         moveStack[0] = {std::int16_t(-MateBase), MatedMarker};
-        ttStore(std::uint8_t(depth), BoundExact, std::int16_t(-MateBase), MatedMarker);
+        if (!restricted) ttStore(std::uint8_t(depth), BoundExact, std::int16_t(-MateBase), MatedMarker);
         return std::int16_t(-MateBase);
     }
     moveStack[0] = {0, StalemateMarker};
-    ttStore(std::uint8_t(depth), BoundExact, 0, StalemateMarker);
+    if (!restricted) ttStore(std::uint8_t(depth), BoundExact, 0, StalemateMarker);
     return 0;
 }

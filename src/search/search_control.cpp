@@ -6,3 +6,17 @@ std::atomic<std::uint8_t> abortSearch;
 std::atomic<std::uint32_t> maxDepth;
 std::atomic<std::uint8_t> failLow;
 std::atomic<std::uint32_t> engineState{WaitingMove};
+SearchLimits searchLimits;
+
+void clearSearchLimits() {
+    searchLimits.nodes = 0;
+    searchLimits.mateMoves = 0;
+    searchLimits.rootMoveCount = 0;
+}
+
+bool rootMoveAllowed(Move move) {
+    if (searchLimits.rootMoveCount == 0) return true;
+    for (int i = 0; i < searchLimits.rootMoveCount; ++i)
+        if (searchLimits.rootMoves[i] == move) return true;
+    return false;
+}

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "board/types.h"
+#include "movegen/ply_record.h"
+
 // Depth of the iteration being searched.
 extern std::uint32_t iterationDepth;
 // Nonzero tells a running search to unwind at once.
@@ -22,3 +25,22 @@ enum EngineStates : std::uint32_t {
     Quitting = 4,     // the worker leaves its loop
 };
 extern std::atomic<std::uint32_t> engineState;
+
+// Limits a front end may set before it starts a search (UCI's "go nodes", "go mate",
+// "go searchmoves"); a search without them is searched as ever. They hold until changed:
+// clearSearchLimits before setting those of the next search.
+struct SearchLimits {
+    // Stop after about this many nodes of every kind (root, alpha-beta, quiescence); 0: none.
+    // The first iteration always ends, so there is a searched move to play.
+    std::uint64_t nodes = 0;
+    // Stop once a mate in this many moves or fewer, for the side to move, is found by a
+    // completed iteration; 0: none. The depth limit still ends the search when none is.
+    int mateMoves = 0;
+    // Search only these root moves (legal ones: the front end checks); 0: every move.
+    int rootMoveCount = 0;
+    Move rootMoves[MoveListCapacity];
+};
+extern SearchLimits searchLimits;
+void clearSearchLimits();
+// Whether the move may be searched at the root under the limits.
+bool rootMoveAllowed(Move move);

@@ -1,6 +1,8 @@
 // How far the running search has come.
 #include "search/search_progress.h"
 
+#include "search/search_control.h"
+
 PublishedProgress publishedProgress;
 
 void clearSearchProgress() { publishRootMove(0, 0, 0, 0, NoMove); }
@@ -14,4 +16,20 @@ SearchProgress ReadSearchProgress() {
     progress.rootMoves = publishedProgress.rootMoves.load(order);
     progress.rootMove = publishedProgress.rootMove.load(order);
     return progress;
+}
+
+namespace {
+
+bool nodeLimitArmed = false;
+
+}  // namespace
+
+void armNodeLimit(bool armed) { nodeLimitArmed = armed; }
+
+bool nodeLimitReached() { return searchLimits.nodes != 0 && searchedNodes() >= searchLimits.nodes; }
+
+void searchCheckpoint() {
+    const std::uint64_t nodes = searchedNodes();
+    publishedProgress.nodes.store(std::uint32_t(nodes), std::memory_order_relaxed);
+    if (nodeLimitArmed && nodeLimitReached()) abortSearch = 1;
 }

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/search_plies.h"
 
 struct SearchProgress {
     std::uint32_t depth = 0;          // the iteration being searched
-    std::uint32_t nodes = 0;          // nodes searched when the root move was taken up
+    std::uint32_t nodes = 0;          // nodes of every kind searched so far (searchedNodes)
     std::uint32_t rootMoveIndex = 0;  // the root move being searched, from 0
     std::uint32_t rootMoves = 0;      // the moves of the root list; 0 before the first is known
     Move rootMove = NoMove;
@@ -39,3 +40,23 @@ inline void publishRootMove(std::uint32_t depth, std::uint32_t nodes, std::uint3
 // A new search has nothing to tell yet.
 void clearSearchProgress();
 SearchProgress ReadSearchProgress();
+
+// Every node the search has entered: root, alpha-beta and quiescence. This is the count a GUI
+// is shown; the Log keeps the alpha-beta and root count (nodeCount) of its own.
+inline std::uint64_t searchedNodes() {
+    return std::uint64_t(searchCounters.nodeCount) + searchCounters.qnodeCount;
+}
+
+// Every this many nodes of a kind the count is published and the node limit looked at, so that
+// a status line follows the search between root moves.
+inline constexpr std::uint32_t CheckpointInterval = 4096;
+void searchCheckpoint();
+// Counts a node in the counter (nodeCount or qnodeCount) of its kind.
+inline void countNode(std::uint32_t& counter) {
+    if ((++counter & (CheckpointInterval - 1)) == 0) searchCheckpoint();
+}
+// The node limit may end the search only once it has a searched move: the iterative deepening
+// arms it when an iteration has ended, and disarms it when a search starts.
+void armNodeLimit(bool armed);
+// Whether the node limit (if any) has been reached.
+bool nodeLimitReached();

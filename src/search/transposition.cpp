@@ -84,7 +84,7 @@ HashEntry* ttLookup() {
     return nullptr;
 }
 
-ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta) {
+ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta, int distance) {
     ++searchCounters.hashProbes;
     const HashEntry* entry = ttLookup();
     if (!entry) return {false, 0, NoMove};
@@ -94,7 +94,7 @@ ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta)
     // A shallower result says nothing about this node's score, only which move was best.
     if (entryDepth(*entry) < depth) return goOn;
 
-    const std::int16_t score = entryScore(*entry);
+    const std::int16_t score = scoreFromTable(entryScore(*entry), distance);
     const ProbeResult cut{true, score, goOn.hashMove};
     switch (entryBound(*entry)) {
     case BoundExact:
@@ -125,7 +125,9 @@ ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta)
     }
 }
 
-void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move) {
+void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move,
+             int distance) {
+    score = scoreToTable(score, distance);
     HashBucket& bucket = ttBucket();
     HashEntry& a = bucket.slotA;
     const int depthA = entryDepth(a);

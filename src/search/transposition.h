@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "board/types.h"
 #include "board/zobrist.h"
+#include "search/scores.h"
 
 // Half of the table per side to move; a position's bucket within its half is the low bits of
 // its key, 20 of them in the default table (2^20 buckets a side, 64 MB), so those bits need not
@@ -121,12 +122,30 @@ inline std::int16_t entryScore(const HashEntry& entry) {
     return std::int16_t(int(entry.data >> 18) - HashScoreBias);
 }
 
-// Looks the current position up for a node of this depth: counts the probe, a hit, a cut or a
-// narrowed window in searchCounters, and narrows alpha or beta in place.
-ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta);
+// A mate score counts the plies from the root of the search that found it, which means
+// nothing to a later visit by a path of another length or from another root. The table holds
+// it counted from the node itself (distance plies below the root), and each probe counts it
+// from its own root again.
+inline std::int16_t scoreToTable(std::int16_t score, int distance) {
+    if (isWinningMate(score)) return std::int16_t(score + distance);
+    if (isLosingMate(score)) return std::int16_t(score - distance);
+    return score;
+}
+inline std::int16_t scoreFromTable(std::int16_t stored, int distance) {
+    if (isWinningMate(stored)) return std::int16_t(stored - distance);
+    if (isLosingMate(stored)) return std::int16_t(stored + distance);
+    return stored;
+}
 
-// Stores a node's result for the current position under the replacement rule.
-void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move);
+// Looks the current position up for a node of this depth, `distance` plies below the root:
+// counts the probe, a hit, a cut or a narrowed window in searchCounters, and narrows alpha or
+// beta in place.
+ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta, int distance = 0);
+
+// Stores the result of a node `distance` plies below the root for the current position under
+// the replacement rule.
+void ttStore(std::uint8_t depth, std::uint32_t bound, std::int16_t score, Move move,
+             int distance = 0);
 
 // Starts loading the bucket that the position after `move` will most likely probe, so that
 // the load runs while makeMove works. Called before makeMove: the key is foreseen from the man

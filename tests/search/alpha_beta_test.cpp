@@ -32,7 +32,8 @@ TEST_F(AlphaBetaTest, ANodeWithoutLegalMoveIsMatedOrStalematedAndStoredExact) {
         const HashEntry* entry = ttLookup();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entryMove(*entry), c.marker);
-        EXPECT_EQ(entryScore(*entry), c.score);
+        // A mate is held counted from the mated position itself.
+        EXPECT_EQ(entryScore(*entry), c.marker == MatedMarker ? -MateBase : c.score);
         EXPECT_EQ(entryBound(*entry), BoundExact);
         EXPECT_EQ(entryDepth(*entry), 2);
         takeBack();
@@ -76,15 +77,32 @@ TEST_F(AlphaBetaTest, ARepeatedPositionIsADrawNextToTheRootOnly) {
     alphaBeta(1, Low, High);
     EXPECT_GT(searchCounters.qnodeCount, 0u);
 
-    // A stored result stands deeper in the tree, before the draw test; next to the root the
-    // draw wins over whatever the table remembers of the position.
+    // A stored result stands for a position that is not yet drawn; next to the root the draw
+    // wins over whatever the table remembers of the position, and is not even probed.
     ttStore(2, BoundExact, 77, moveOf("e2e4"));  // deeper than the search just stored
     iterationDepth = 3;  // distance 2
     plyCursor->listStart = nullptr;
     EXPECT_EQ(alphaBeta(1, Low, High), 77);
     iterationDepth = 2;  // distance 1
     plyCursor->listStart = nullptr;
+    const std::uint32_t probes = searchCounters.hashProbes;
     EXPECT_EQ(alphaBeta(1, Low, High), 0);
+    EXPECT_EQ(searchCounters.hashProbes, probes);
+    takeBack();
+}
+
+// Two plies or more below the root a third occurrence is a draw before the table is asked:
+// the table's entry for the position, stored when it was reached by another path, would hide
+// the repetition.
+TEST_F(AlphaBetaTest, AThirdOccurrenceDeepInTheTreeIsADrawWhateverTheTableHolds) {
+    setUpFen(initialFen);
+    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"}) playGameMove(move);
+    playFromRoot("f6g8");  // the initial position a third time
+    ttStore(6, BoundExact, 77, moveOf("e2e4"));
+    const std::uint32_t probes = searchCounters.hashProbes;
+    iterationDepth = 5;  // distance 4
+    EXPECT_EQ(alphaBeta(1, Low, High), 0);
+    EXPECT_EQ(searchCounters.hashProbes, probes);
     takeBack();
 }
 

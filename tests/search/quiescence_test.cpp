@@ -51,9 +51,12 @@ TEST_F(QuiescenceTest, InCheckWithoutEvasionIsMatedAtItsDistanceAndStoredExactAt
     const HashEntry* entry = ttLookup();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entryMove(*entry), MatedMarker);
-    EXPECT_EQ(entryScore(*entry), 7 - MateBase);
+    // Held as mated here, whatever the distance, and read back at the distance of the probe.
+    EXPECT_EQ(entryScore(*entry), -MateBase);
     EXPECT_EQ(entryBound(*entry), BoundExact);
     EXPECT_EQ(entryDepth(*entry), 0);
+    std::int16_t alpha = Low, beta = High;
+    EXPECT_EQ(ttProbe(0, alpha, beta, 3).score, 3 - MateBase);
     takeBack();
 }
 

@@ -36,6 +36,7 @@ protected:
         maxDepth = 63;
         engineState = Thinking;
         clearSearchCounters();
+        clearSearchLimits();
     }
 
     void TearDown() override {
@@ -43,6 +44,7 @@ protected:
         engineState = savedEngineState;
         abortSearch = 0;
         plyCursor = searchPlies;
+        clearSearchLimits();
     }
 
     // Also empties the table and the history, as every setup does.

@@ -66,6 +66,37 @@ TEST_F(TranspositionTest, ScoresReadBackUnchanged) {
     }
 }
 
+// A mate score counts plies from the root of the search that found it; the table holds it from
+// the node, so that another path or another root reads its own distance. Other scores, the
+// king capture among them, are held as they are.
+TEST_F(TranspositionTest, MateScoresAreHeldFromTheNodeAndReadFromTheProbingRoot) {
+    struct RelativeCase {
+        int score;       // at the storing node, distance 3 from its root
+        int held;        // in the entry
+        int atDistance5; // probed 5 plies below another root
+    };
+    const RelativeCase cases[] = {
+        {8100 - 7, 8100 - 4, 8100 - 9},    // mates at ply 7 of the first search
+        {-8100 + 8, -8100 + 5, -8100 + 10},  // mated at ply 8
+        {-8100 + 3, -8100, -8100 + 5},     // mated at the node itself
+        {8100 - 256 - 1, 8100 - 257, 8100 - 257},  // too far from a mate to be one
+        {1234, 1234, 1234},
+        {8190, 8190, 8190},
+    };
+    for (const RelativeCase& c : cases) {
+        SCOPED_TRACE(c.score);
+        clearTranspositionTable();
+        ttStore(3, BoundExact, std::int16_t(c.score), SomeMove, 3);
+        const HashEntry* entry = ttLookup();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entryScore(*entry), c.held);
+        std::int16_t alpha = -8100, beta = 8099;
+        const ProbeResult result = ttProbe(3, alpha, beta, 5);
+        EXPECT_TRUE(result.endsNode);
+        EXPECT_EQ(result.score, c.atDistance5);
+    }
+}
+
 TEST_F(TranspositionTest, MarkersAreStoredAsMoves) {
     EXPECT_EQ(MatedMarker, 0x3000);
     EXPECT_EQ(StalemateMarker, 0x3041);

@@ -1,0 +1,166 @@
+// Won endings end in a win, end to end: a repetition below the root is seen even when the
+// table knows the position from elsewhere, an announced mate is one the engine has (never
+// shorter than the shortest there is), and the engine mates against a defender that plays the
+// longest defence.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+#include "support/engine_session.h"
+#include "support/programs.h"
+#include "support/referee.h"
+
+namespace {
+
+// Long enough for any search here, even in a sanitizer build.
+constexpr int ReplyTimeout = 300;
+// Thinking lines give a mate in n moves as 100000 + n (mated: -100000 - n).
+constexpr int MateThinking = 100000;
+
+// An xboard session with thinking shown.
+class Board {
+public:
+    Board() {
+        engine.send("xboard\nprotover 2\npost\n");
+        EXPECT_TRUE(engine.readUntil("feature done=1", ReplyTimeout));
+    }
+    ~Board() {
+        engine.send("quit\n");
+        engine.waitForExit(ReplyTimeout);
+    }
+
+    void send(const std::string& text) { engine.send(text); }
+
+    // The engine's next move; the thinking lines before it go into thinking.
+    std::string nextMove(std::string& thinking) {
+        const std::optional<std::string> line = engine.readUntil("move ", ReplyTimeout, &thinking);
+        EXPECT_TRUE(line.has_value()) << "no move; it said:\n" << thinking;
+        return line ? line->substr(5) : std::string();
+    }
+
+private:
+    EngineDirectory dir;
+    EngineSession engine{dir};
+};
+
+// The mates (in moves, for the side to move: negative when mated) of the thinking lines.
+std::vector<int> announcedMates(const std::string& thinking) {
+    std::vector<int> mates;
+    std::istringstream lines(thinking);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int depth = 0, score = 0;
+        if (!(fields >> depth >> score)) continue;
+        if (score > MateThinking) mates.push_back(score - MateThinking);
+        if (score < -MateThinking) mates.push_back(score + MateThinking);
+    }
+    return mates;
+}
+
+// Black, five pawns up, is checked back and forth by the queen. After Kg8 Qc8+ Kh7 Qf5+ the
+// position before Kg8 returns; a third visit there (Kh8 or Kg8 again, then Qc8+ Kh7 Qf5+) is a
+// draw. The table holds that position's deep entry from the first search, and a probe taken
+// before the draw test hid the repetition two plies down. Kh6 keeps the win.
+TEST(WonEndings, TheThirdOccurrenceTwoPliesDownIsSeenThoughTheTableKnowsThePosition) {
+    Board board;
+    board.send("setboard 8/p1p3pk/8/1p3Q1p/7P/P2Pr3/P4nq1/1K1R4 b - - 0 36\nst 60\nsd 11\ngo\n");
+    std::string thinking;
+    EXPECT_EQ(board.nextMove(thinking), "h7g8");
+    board.send("f5c8\n");
+    EXPECT_EQ(board.nextMove(thinking), "g8h7");
+    board.send("c8f5\n");
+    const std::string third = board.nextMove(thinking);
+    EXPECT_NE(third, "h7h8") << thinking;
+    EXPECT_NE(third, "h7g8") << thinking;
+}
+
+// Queen or rook and king against king: the shortest mate for the side to move, in moves, as
+// exact facts of these endings from a retrograde analysis of every position of the ending (for
+// the first and third, Stockfish's "go mate 8" finds a mate of that length too). Stockfish's
+// ordinary search first reports longer mates (11 for the first, 15 for the second, 10 for the
+// third at depth 30). The engine once announced mates of 6 and 7 moves in the first and third,
+// and 4 to 8 in the others.
+struct KnownMate {
+    const char* fen;
+    int moves;
+};
+constexpr KnownMate KnownMates[] = {
+    {"3qk3/8/8/8/8/8/8/4K3 b - - 0 1", 8},
+    {"2k5/r7/8/8/8/8/6K1/8 b - - 0 1", 12},
+    {"8/8/8/3k4/8/8/8/Q3K3 w - - 0 1", 8},
+    {"1k6/8/8/7K/3r4/8/8/8 b - - 0 1", 11},
+    {"r7/8/8/8/8/2K1k3/8/8 b - - 0 1", 9},
+    {"8/6k1/2R5/8/8/8/7K/8 w - - 0 1", 11},
+    {"8/8/8/7Q/8/8/1k6/6K1 w - - 0 1", 7},
+    {"5q2/k1K5/8/8/8/8/8/8 b - - 0 1", 5},
+};
+
+TEST(WonEndings, NoAnnouncedMateIsShorterThanTheShortestThereIs) {
+    for (const KnownMate& known : KnownMates) {
+        SCOPED_TRACE(known.fen);
+        Board board;
+        board.send(std::string("setboard ") + known.fen + "\nst 4\ngo\n");
+        std::string thinking;
+        board.nextMove(thinking);
+        for (const int mate : announcedMates(thinking)) {
+            EXPECT_GE(mate, known.moves) << thinking;
+        }
+    }
+}
+
+// Stockfish's reply for the defender, from a short search.
+std::string defenderMove(const std::string& fen, const std::vector<std::string>& moves) {
+    std::string line = "position fen " + fen + " moves";
+    for (const std::string& move : moves) line += " " + move;
+    const std::string command = "printf 'uci\\nisready\\n" + line +
+                                "\\ngo depth 14\\n' | (PATH=\"$PATH:/usr/games\" timeout 60 "
+                                "stockfish; true) | grep -m1 '^bestmove'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    char buffer[256] = {};
+    const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+    pclose(pipe);
+    if (!read) return {};
+    std::istringstream words(buffer);
+    std::string word, move;
+    words >> word >> move;
+    return move;
+}
+
+// A short margin: a few seconds a move do not always find the shortest way, only a sure one.
+constexpr int MateMargin = 3;
+
+TEST(WonEndings, TheEngineMatesAgainstTheLongestDefenceWithinTheDistanceAndAMargin) {
+    if (!haveProgram("stockfish")) GTEST_SKIP() << "stockfish is not installed";
+    for (const KnownMate& known : {KnownMates[0], KnownMates[1], KnownMates[2]}) {
+        SCOPED_TRACE(known.fen);
+        ASSERT_TRUE(referee::setUp(known.fen));
+        Board board;
+        board.send(std::string("setboard ") + known.fen + "\nst 2\ngo\n");
+        std::vector<std::string> played;
+        int engineMoves = 0;
+        std::string thinking;
+        for (;;) {
+            const std::string move = board.nextMove(thinking);
+            ASSERT_TRUE(referee::play(move)) << move << " is not legal\n" << thinking;
+            played.push_back(move);
+            ++engineMoves;
+            if (referee::outcome() != referee::Outcome::Going) break;
+            ASSERT_LE(engineMoves, known.moves + MateMargin) << thinking;
+            const std::string reply = defenderMove(known.fen, played);
+            ASSERT_TRUE(referee::play(reply)) << "the defender's " << reply;
+            played.push_back(reply);
+            if (referee::outcome() != referee::Outcome::Going) break;
+            board.send(reply + "\n");
+        }
+        EXPECT_EQ(referee::outcome(), referee::Outcome::Mate) << thinking;
+        EXPECT_LE(engineMoves, known.moves + MateMargin);
+    }
+}
+
+}  // namespace

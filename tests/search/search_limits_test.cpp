@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "movegen/legal_moves.h"
+#include "search/iterative_deepening.h"
+#include "search/root_search.h"
+#include "search/scores.h"
+#include "search/search_progress.h"
+#include "search_fixture.h"
+
+namespace {
+
+class SearchLimitsTest : public SearchFixture {
+protected:
+    std::vector<int> completedDepths() const {
+        std::vector<int> depths;
+        for (const std::string& line : logLines())
+            if (line.rfind("-E:N= ", 0) == 0) depths.push_back(std::stoi(line.substr(line.find('\t') + 1)));
+        return depths;
+    }
+};
+
+constexpr const char* Middlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+
+TEST_F(SearchLimitsTest, ANodeLimitEndsTheSearchSoonAfterItOnceAnIterationHasEnded) {
+    struct NodeCase {
+        std::uint64_t limit;
+        int lastDepth;  // 0: any
+    };
+    // A limit below the first iteration's nodes still lets that iteration end, and no other.
+    for (const NodeCase c : {NodeCase{1, 2}, NodeCase{200000, 0}}) {
+        SCOPED_TRACE(c.limit);
+        log.str("");
+        setUpFen(Middlegame);
+        searchLimits.nodes = c.limit;
+        const Move move = iterativeDeepening();
+        EXPECT_TRUE(isLegalMove(move)) << textOf(move);
+        ASSERT_FALSE(completedDepths().empty());
+        if (c.lastDepth != 0) {
+            EXPECT_EQ(completedDepths().back(), c.lastDepth);
+        } else {
+            EXPECT_GE(searchedNodes(), c.limit);
+            // Looked at every CheckpointInterval nodes of either kind.
+            EXPECT_LT(searchedNodes(), c.limit + 2 * CheckpointInterval);
+        }
+    }
+}
+
+TEST_F(SearchLimitsTest, AMateLimitEndsTheSearchAtAMateThatShortOrWhenTheDepthRunsOut) {
+    // Mate in three (Rg6+ ... ), found at depth 5 whatever the limit; without a mate the depth
+    // limit ends the search.
+    struct MateLimitCase {
+        const char* fen;
+        int mateMoves;
+        std::uint32_t depthLimit;
+        int lastDepth;
+    };
+    const MateLimitCase cases[] = {
+        {"8/8/k7/7R/8/8/8/5KR1 w - -", 3, 20, 5},
+        {Middlegame, 2, 4, 4},
+    };
+    for (const MateLimitCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        log.str("");
+        setUpFen(c.fen);
+        searchLimits.mateMoves = c.mateMoves;
+        maxDepth = c.depthLimit;
+        iterativeDeepening();
+        ASSERT_FALSE(completedDepths().empty());
+        EXPECT_EQ(completedDepths().back(), c.lastDepth);
+    }
+}
+
+// A mate score found deeper than the nominal depth through the table ends a search with a mate
+// limit once it is within the limit: the second search of the position finds its root entry.
+TEST_F(SearchLimitsTest, AMateLimitAcceptsAMateFoundThroughTheTable) {
+    setUpFen("8/8/k7/7R/8/8/8/5KR1 w - -");
+    maxDepth = 9;
+    iterativeDeepening();
+    log.str("");
+    searchLimits.mateMoves = 3;
+    maxDepth = 63;
+    const Move move = iterativeDeepening();
+    EXPECT_EQ(textOf(move), "g1g6");
+    EXPECT_NE(log.str().find("--- MATE: " + std::to_string(MateBase - 5)), std::string::npos) << log.str();
+}
+
+TEST_F(SearchLimitsTest, ADepthLimitBelowTwoSearchesOneIterationOfDepthOne) {
+    for (const std::uint32_t limit : {0u, 1u}) {
+        SCOPED_TRACE(limit);
+        log.str("");
+        // The queen takes the rook: seen by depth 1's quiescence search.
+        setUpFen("4k3/8/8/3q4/8/8/R7/4K3 b - -");
+        maxDepth = limit;
+        EXPECT_EQ(textOf(iterativeDeepening()), "d5a2");
+        EXPECT_EQ(completedDepths(), std::vector<int>{1});
+    }
+    // A mate in one is a mate at depth 1.
+    setUpFen("k7/7R/8/8/8/8/8/5KR1 w - -");
+    maxDepth = 1;
+    EXPECT_EQ(textOf(iterativeDeepening()), "g1g8");
+    EXPECT_EQ(rootBestScore, MateBase - 1);
+}
+
+TEST_F(SearchLimitsTest, ARestrictionToSomeRootMovesSearchesOnlyThoseAndIgnoresTheTablesVerdict) {
+    setUpFen(initialFen);
+    // The table's verdict for the root, deep and exact, names a move outside the restriction.
+    ttStore(20, BoundExact, 30, moveOf("e2e4"));
+    searchLimits.rootMoves[0] = moveOf("a2a3");
+    searchLimits.rootMoves[1] = moveOf("h2h3");
+    searchLimits.rootMoveCount = 2;
+    maxDepth = 4;
+    const Move move = iterativeDeepening();
+    EXPECT_TRUE(textOf(move) == "a2a3" || textOf(move) == "h2h3") << textOf(move);
+    EXPECT_EQ(completedDepths().back(), 4);
+    // The line logged starts with the move played, and the table's verdict stays its own.
+    EXPECT_NE(log.str().find("\t" + textOf(move) + " "), std::string::npos) << log.str();
+    EXPECT_EQ(entryMove(*ttLookup()), moveOf("e2e4"));
+
+    // Moves that are not there restrict nothing.
+    log.str("");
+    searchLimits.rootMoves[0] = makeMoveCode(40, 32);  // a3a4: no man on a3
+    searchLimits.rootMoveCount = 1;
+    clearTranspositionTable();
+    maxDepth = 3;
+    EXPECT_TRUE(isLegalMove(iterativeDeepening()));
+}
+
+TEST_F(SearchLimitsTest, TheNodeCountShownCountsEveryNodeAndIsPublishedAsTheSearchGoes) {
+    setUpFen(Middlegame);
+    clearSearchProgress();
+    maxDepth = 4;
+    iterativeDeepening();
+    EXPECT_EQ(searchedNodes(), std::uint64_t(searchCounters.nodeCount) + searchCounters.qnodeCount);
+    EXPECT_GT(searchCounters.qnodeCount, 0u);
+    const std::uint32_t published = ReadSearchProgress().nodes;
+    EXPECT_GT(published, searchCounters.nodeCount / 2);
+    EXPECT_LE(published, searchedNodes());
+
+    // Between root moves the count moves on every CheckpointInterval nodes of a kind.
+    clearSearchCounters();
+    clearSearchProgress();
+    for (std::uint32_t i = 0; i < CheckpointInterval; ++i) countNode(searchCounters.qnodeCount);
+    EXPECT_EQ(ReadSearchProgress().nodes, CheckpointInterval);
+}
+
+}  // namespace
