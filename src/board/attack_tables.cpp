@@ -141,6 +141,7 @@ Bitboard relevantMask(int s, Bitboard rays) {
     return rays & ~edges;
 }
 
+#if !defined(__BMI2__)
 // A fixed-seed search, so that every start finds the same numbers (a few milliseconds).
 std::uint64_t magicSeed = 0x9E3779B97F4A7C15ull;
 std::uint64_t nextRandom() {
@@ -150,10 +151,32 @@ std::uint64_t nextRandom() {
     return magicSeed * 2685821657736338717ull;
 }
 
+// Finds a magic that sends occupancies with different attacks to different entries, and fills
+// the entries with it.
+void findMagic(SlidingLookup& lookup, Bitboard* store, const Bitboard* occupancies,
+               const Bitboard* attacks, int count) {
+    static int tried[4096];
+    for (int& t : tried) t = 0;
+    for (int attempt = 1;; ++attempt) {
+        lookup.magic = nextRandom() & nextRandom() & nextRandom();
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i) {
+            const std::size_t index = slidingIndex(lookup, occupancies[i]);
+            if (tried[index] != attempt) {
+                tried[index] = attempt;
+                store[index] = attacks[i];
+            } else if (store[index] != attacks[i]) {
+                fits = false;
+            }
+        }
+        if (fits) return;
+    }
+}
+#endif
+
 void buildSlidingLookups(SlidingLookup (&lookups)[64], Bitboard* store, const Bitboard (&rays)[64],
                          Bitboard (*lines)(int, Bitboard)) {
     static Bitboard occupancies[4096], attacks[4096];
-    static int tried[4096];
     for (int s = 0; s < 64; ++s) {
         SlidingLookup& lookup = lookups[s];
         lookup.mask = relevantMask(s, rays[s]);
@@ -170,22 +193,7 @@ void buildSlidingLookups(SlidingLookup (&lookups)[64], Bitboard* store, const Bi
 #if defined(__BMI2__)
         for (int i = 0; i < count; ++i) store[slidingIndex(lookup, occupancies[i])] = attacks[i];
 #else
-        // A magic must send occupancies with different attacks to different entries.
-        for (int attempt = 1;; ++attempt) {
-            lookup.magic = nextRandom() & nextRandom() & nextRandom();
-            bool fits = true;
-            for (int i = 0; i < count && fits; ++i) {
-                const std::size_t index = slidingIndex(lookup, occupancies[i]);
-                if (tried[index] != attempt) {
-                    tried[index] = attempt;
-                    store[index] = attacks[i];
-                } else if (store[index] != attacks[i]) {
-                    fits = false;
-                }
-            }
-            if (fits) break;
-        }
-        for (int& t : tried) t = 0;
+        findMagic(lookup, store, occupancies, attacks, count);
 #endif
         store += count;
     }
