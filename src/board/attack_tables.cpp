@@ -120,7 +120,89 @@ Bitboard diagA8H1Lookup(int s, Bitboard occupancy) {
     return diagA8H1Attacks[s][(rotateA8H1(occupancy) >> diagShiftA8H1[s]) & diagMaskA8H1[s]];
 }
 
+// Rook and bishop look-ups. The lines' occupancies enumerate as the subsets of the mask, and
+// each entry is the union of the rotated line look-ups for that occupancy. A rook on a corner
+// has 12 squares in its mask, a bishop in the centre 9: 102,400 and 5,248 entries in all.
+Bitboard rookAttackStore[102400];
+Bitboard bishopAttackStore[5248];
+
+Bitboard rookLines(int s, Bitboard occupancy) { return rankLookup(s, occupancy) | fileLookup(s, occupancy); }
+Bitboard bishopLines(int s, Bitboard occupancy) {
+    return diagA1H8Lookup(s, occupancy) | diagA8H1Lookup(s, occupancy);
+}
+
+// The rays of the square without the last square before each edge.
+Bitboard relevantMask(int s, Bitboard rays) {
+    Bitboard edges = 0;
+    if (rowOf(s) != 0) edges |= 0xFF00000000000000ull;  // the eighth rank
+    if (rowOf(s) != 7) edges |= 0x00000000000000FFull;  // the first rank
+    if (fileOf(s) != 0) edges |= FileA;
+    if (fileOf(s) != 7) edges |= FileA >> 7;
+    return rays & ~edges;
+}
+
+#if !defined(__BMI2__)
+// A fixed-seed search, so that every start finds the same numbers (a few milliseconds).
+std::uint64_t magicSeed = 0x9E3779B97F4A7C15ull;
+std::uint64_t nextRandom() {
+    magicSeed ^= magicSeed >> 12;
+    magicSeed ^= magicSeed << 25;
+    magicSeed ^= magicSeed >> 27;
+    return magicSeed * 2685821657736338717ull;
+}
+
+// Finds a magic that sends occupancies with different attacks to different entries, and fills
+// the entries with it.
+void findMagic(SlidingLookup& lookup, Bitboard* store, const Bitboard* occupancies,
+               const Bitboard* attacks, int count) {
+    static int tried[4096];
+    for (int& t : tried) t = 0;
+    for (int attempt = 1;; ++attempt) {
+        lookup.magic = nextRandom() & nextRandom() & nextRandom();
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i) {
+            const std::size_t index = slidingIndex(lookup, occupancies[i]);
+            if (tried[index] != attempt) {
+                tried[index] = attempt;
+                store[index] = attacks[i];
+            } else if (store[index] != attacks[i]) {
+                fits = false;
+            }
+        }
+        if (fits) return;
+    }
+}
+#endif
+
+void buildSlidingLookups(SlidingLookup (&lookups)[64], Bitboard* store, const Bitboard (&rays)[64],
+                         Bitboard (*lines)(int, Bitboard)) {
+    static Bitboard occupancies[4096], attacks[4096];
+    for (int s = 0; s < 64; ++s) {
+        SlidingLookup& lookup = lookups[s];
+        lookup.mask = relevantMask(s, rays[s]);
+        lookup.shift = unsigned(64 - std::popcount(lookup.mask));
+        lookup.attacks = store;
+        int count = 0;
+        Bitboard subset = 0;
+        do {  // every subset of the mask, the empty one first
+            occupancies[count] = subset;
+            attacks[count] = lines(s, subset);
+            ++count;
+            subset = (subset - lookup.mask) & lookup.mask;
+        } while (subset);
+#if defined(__BMI2__)
+        for (int i = 0; i < count; ++i) store[slidingIndex(lookup, occupancies[i])] = attacks[i];
+#else
+        findMagic(lookup, store, occupancies, attacks, count);
+#endif
+        store += count;
+    }
+}
+
 }  // namespace
+
+SlidingLookup rookLookups[64];
+SlidingLookup bishopLookups[64];
 
 Bitboard rotateR90(Bitboard bb) { return rotate(bb, indexR90); }
 Bitboard rotateA1H8(Bitboard bb) { return rotate(bb, indexA1H8); }
@@ -161,6 +243,8 @@ void initTables() {
         bishopRays[s] = diagA1H8Lookup(s, alone) | diagA8H1Lookup(s, alone);
         queenRays[s] = rookRays[s] | bishopRays[s];
     }
+    buildSlidingLookups(rookLookups, rookAttackStore, rookRays, rookLines);
+    buildSlidingLookups(bishopLookups, bishopAttackStore, bishopRays, bishopLines);
     for (int t = 0; t < 48; ++t) {
         const bool whiteTakes = t >= 16 && t <= 23, blackTakes = t >= 40 && t <= 47;
         if (!whiteTakes && !blackTakes) continue;

@@ -3,7 +3,11 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 #include "board/position.h"
 #include "board/types.h"
@@ -100,7 +104,28 @@ Bitboard rotateA8H1(Bitboard bb);
 // the tests hold it to.
 inline Square firstSquare(Bitboard b) { return Square(63 - std::countr_zero(b)); }
 
-// Sliding attacks of a square under the live occupancy.
+// The rook and bishop attacks of one square for every occupancy that matters: the occupancy
+// of the square's lines without their edge squares (`mask`) becomes an index into `attacks`,
+// by PEXT where the build targets BMI2 and by a multiplication with `magic` otherwise.
+struct SlidingLookup {
+    Bitboard mask;
+    Bitboard magic;
+    const Bitboard* attacks;
+    unsigned shift;  // 64 - the number of squares in mask
+};
+extern SlidingLookup rookLookups[64];
+extern SlidingLookup bishopLookups[64];
+
+inline std::size_t slidingIndex(const SlidingLookup& lookup, Bitboard occupancy) {
+#if defined(__BMI2__)
+    return std::size_t(_pext_u64(occupancy, lookup.mask));
+#else
+    return std::size_t(((occupancy & lookup.mask) * lookup.magic) >> lookup.shift);
+#endif
+}
+
+// Sliding attacks of a square under the live occupancy, one line at a time, through the
+// rotated occupancies.
 inline Bitboard rankAttacksFrom(int s) {
     return rankAttacks[s][(position.occupied >> (8 * (7 - rowOf(s)))) & 255];
 }
@@ -113,9 +138,16 @@ inline Bitboard diagA1H8AttacksFrom(int s) {
 inline Bitboard diagA8H1AttacksFrom(int s) {
     return diagA8H1Attacks[s][(position.occupiedA8H1 >> diagShiftA8H1[s]) & diagMaskA8H1[s]];
 }
-inline Bitboard rookAttacksFrom(int s) { return rankAttacksFrom(s) | fileAttacksFrom(s); }
+// Rook and bishop attacks under the live occupancy: the same sets as the line look-ups above
+// give together (rank | file, both diagonals), in one look-up on the plain occupancy, which
+// costs fewer instructions than two rotated ones.
+inline Bitboard rookAttacksFrom(int s) {
+    const SlidingLookup& lookup = rookLookups[s];
+    return lookup.attacks[slidingIndex(lookup, position.occupied)];
+}
 inline Bitboard bishopAttacksFrom(int s) {
-    return diagA1H8AttacksFrom(s) | diagA8H1AttacksFrom(s);
+    const SlidingLookup& lookup = bishopLookups[s];
+    return lookup.attacks[slidingIndex(lookup, position.occupied)];
 }
 inline Bitboard queenAttacksFrom(int s) { return rookAttacksFrom(s) | bishopAttacksFrom(s); }
 

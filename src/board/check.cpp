@@ -156,21 +156,35 @@ std::uint8_t findChecks(CheckInfo& info, Move move) {
     return info.checkKind;
 }
 
-bool kingAttacked(Colour side) {
-    const Colour them = side ^ 1;
-    const Bitboard pawns = position.pieceSet[BlackPawn - them];
-    const Bitboard knights = position.pieceSet[BlackKnight - them];
-    const Bitboard queens = position.pieceSet[BlackQueen - them];
-    const Bitboard diagonal = position.pieceSet[BlackBishop - them] | queens;
-    const Bitboard straight = position.pieceSet[BlackRook - them] | queens;
-    const Bitboard king = squareMask[position.kingSquare[them]];
-    for (Bitboard squares = squareMask[position.kingSquare[side]]; squares; squares &= squares - 1) {
-        // A man of ours on the square would attack exactly the squares its attackers stand on.
-        const Square s = firstSquare(squares);
-        if ((pawnAttacksFrom(side, s) & pawns) || (knightAttacks[s] & knights) ||
-            (kingAttacks[s] & king) || (bishopAttacksFrom(s) & diagonal) ||
-            (rookAttacksFrom(s) & straight))
-            return true;
-    }
+namespace {
+
+// The colour is a template argument so that the pawn shifts and the sets fold into code.
+template <Colour Side>
+[[gnu::always_inline]] inline bool kingAttackedOn(int s) {
+    constexpr Colour Them = Side ^ 1;
+    const Bitboard queens = position.pieceSet[BlackQueen - Them];
+    const Bitboard diagonal = position.pieceSet[BlackBishop - Them] | queens;
+    const Bitboard straight = position.pieceSet[BlackRook - Them] | queens;
+    // A man of ours on the square would attack exactly the squares its attackers stand on;
+    // the empty-board rays spare the sliding look-ups where no slider stands on a line.
+    return (pawnAttacksFrom(Side, s) & position.pieceSet[BlackPawn - Them]) ||
+           (knightAttacks[s] & position.pieceSet[BlackKnight - Them]) ||
+           (kingAttacks[s] & squareMask[position.kingSquare[Them]]) ||
+           ((bishopRays[s] & diagonal) && (bishopAttacksFrom(s) & diagonal)) ||
+           ((rookRays[s] & straight) && (rookAttacksFrom(s) & straight));
+}
+
+template <Colour Side>
+bool kingAttackedOf() {
+    const int k = position.kingSquare[Side];
+    if (k < SquareCount) return kingAttackedOn<Side>(k);
+    for (Bitboard squares = squareMask[k]; squares; squares &= squares - 1)
+        if (kingAttackedOn<Side>(firstSquare(squares))) return true;
     return false;
+}
+
+}  // namespace
+
+bool kingAttacked(Colour side) {
+    return side == White ? kingAttackedOf<White>() : kingAttackedOf<Black>();
 }

@@ -200,21 +200,18 @@ inline Bitboard raysOf(int s) {
     else return queenRays[s];
 }
 
-// The captures of one kind of man that do not lose material. A slider with no opposing man,
-// nor square of the opposing king's castling marker, anywhere on its lines can take nothing:
-// its attack look-up is skipped. (Splitting a queen's look-up into its straight and diagonal
-// halves, each skipped on its own, saved nothing more.)
+// The captures of one kind of man that do not lose material, in a position where no man
+// attacks the opposing king. A slider with no opposing man anywhere on its lines can take
+// nothing: its attack look-up is skipped. (Splitting a queen's look-up into its straight and
+// diagonal halves, each skipped on its own, saved nothing more.)
 template <Colour Us, PieceCode Code>
-inline ScoredMove* capturesOf(ScoredMove* list, Bitboard enemy, Bitboard kingMask,
-                              const Sliders& sliders) {
+inline ScoredMove* capturesOf(ScoredMove* list, Bitboard enemy, const Sliders& sliders) {
     constexpr bool IsKnight = Code == WhiteKnight || Code == BlackKnight;
     for (Bitboard men = position.pieceSet[Code]; men; men &= men - 1) {
         const Square from = firstSquare(men);
         if constexpr (!IsKnight)
-            if (!(raysOf<Code>(from) & (enemy | kingMask))) continue;
-        const Bitboard attacks = attacksFrom<Code>(from);
-        if (attacks & kingMask) return nullptr;
-        list = putCaptures<Code, true>(list, from, attacks & enemy, sliders);
+            if (!(raysOf<Code>(from) & enemy)) continue;
+        list = putCaptures<Code, true>(list, from, attacksFrom<Code>(from) & enemy, sliders);
     }
     return list;
 }
@@ -320,13 +317,19 @@ ScoredMove* generateAll(ScoredMove* list) {
 
 template <Colour Us>
 ScoredMove* generateCaptures(ScoredMove* list) {
+    if (kingAttacked(Us ^ 1)) return nullptr;
+    return writeCaptures<Us>(list);
+}
+
+template <Colour Us>
+ScoredMove* writeCaptures(ScoredMove* list) {
     using S = Side<Us>;
     const Bitboard enemy = position.colourSet[S::Them];
-    const Bitboard kingMask = squareMask[position.kingSquare[S::Them]];
     const Sliders sliders = currentSliders();
 
-    if (!(list = pawnCaptures<Us, 0>(list, enemy, kingMask))) return nullptr;
-    if (!(list = pawnCaptures<Us, 1>(list, enemy, kingMask))) return nullptr;
+    // With no king to find, the pawns' king-capture test (an empty mask) never fires.
+    list = pawnCaptures<Us, 0>(list, enemy, 0);
+    list = pawnCaptures<Us, 1>(list, enemy, 0);
 
     // A step to the last rank only as a queen, and only where the queen is not lost for less.
     const Bitboard promotions =
@@ -338,14 +341,11 @@ ScoredMove* generateCaptures(ScoredMove* list) {
         if (score >= CaptureKeepScore) list = put(list, score, from, to, PromoteQueen);
     }
 
-    if (!(list = capturesOf<Us, S::Knight>(list, enemy, kingMask, sliders))) return nullptr;
-    if (!(list = capturesOf<Us, S::Bishop>(list, enemy, kingMask, sliders))) return nullptr;
-    if (!(list = capturesOf<Us, S::Rook>(list, enemy, kingMask, sliders))) return nullptr;
-    if (!(list = capturesOf<Us, S::Queen>(list, enemy, kingMask, sliders))) return nullptr;
-
-    const int king = position.kingSquare[Us];
-    if (kingAttacks[king] & kingMask) return nullptr;
-    list = putCaptures<S::King, true>(list, king, kingTargets<Us>() & enemy, sliders);
+    list = capturesOf<Us, S::Knight>(list, enemy, sliders);
+    list = capturesOf<Us, S::Bishop>(list, enemy, sliders);
+    list = capturesOf<Us, S::Rook>(list, enemy, sliders);
+    list = capturesOf<Us, S::Queen>(list, enemy, sliders);
+    list = putCaptures<S::King, true>(list, position.kingSquare[Us], kingTargets<Us>() & enemy, sliders);
 
     confirmPendingCastling<Us>();
     return list;
@@ -446,8 +446,14 @@ template ScoredMove* generateAll<Black>(ScoredMove*);
 template ScoredMove* generateAll<White>(ScoredMove*);
 template ScoredMove* generateCaptures<Black>(ScoredMove*);
 template ScoredMove* generateCaptures<White>(ScoredMove*);
+template ScoredMove* writeCaptures<Black>(ScoredMove*);
+template ScoredMove* writeCaptures<White>(ScoredMove*);
 template ScoredMove* generateEvasions<Black>(ScoredMove*, CheckInfo&);
 template ScoredMove* generateEvasions<White>(ScoredMove*, CheckInfo&);
+
+ScoredMove* writeCaptureList(ScoredMove* list) {
+    return sideToMove == White ? writeCaptures<White>(list) : writeCaptures<Black>(list);
+}
 
 const MoveGenerator moveGenerators[6] = {
     allEntry<Black>,     allEntry<White>,     captureEntry<Black>,

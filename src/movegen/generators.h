@@ -18,6 +18,14 @@ ScoredMove* generateAll(ScoredMove* list);
 // whose exchange loses material are left out.
 template <Colour Us>
 ScoredMove* generateCaptures(ScoredMove* list);
+// generateCaptures without its king-capture tests, for a caller that has found with
+// kingAttacked(Them) that no man of Us attacks the opposing king: the same list, and the same
+// confirmation of a pending castling at its end. The quiescence search asks that question
+// first, evaluates, and writes the list only when its stand-pat score does not cut.
+template <Colour Us>
+ScoredMove* writeCaptures(ScoredMove* list);
+// writeCaptures for sideToMove.
+ScoredMove* writeCaptureList(ScoredMove* list);
 // Captures of a single checker, interpositions and king moves, for a side whose king is in the
 // check described by `info`. Overwrites info.checkRay with the squares a man may block on.
 template <Colour Us>

@@ -49,8 +49,9 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
             return KingCaptureScore;
         }
     } else {
-        ply.listEnd = moveGenerators[2 * CaptureMoves + sideToMove](ply.listStart, nullptr);
-        if (ply.listEnd == nullptr) {
+        // The capture list is written only where the stand-pat score does not cut; the
+        // king-capture test of its generator comes first.
+        if (kingAttacked(sideToMove ^ 1)) {
             ply.listStart = nullptr;
             return KingCaptureScore;
         }
@@ -59,6 +60,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
             if (standPat >= beta) return standPat;
             alpha = standPat;
         }
+        ply.listEnd = writeCaptureList(ply.listStart);
         if (ply.listEnd == ply.listStart) return standPat;
         best = standPat;
     }

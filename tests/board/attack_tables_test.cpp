@@ -107,9 +107,14 @@ TEST(AttackTables, LookupsMatchRayWalksOnRandomOccupancies) {
     for (int trial = 0; trial < 2000; ++trial) {
         const Bitboard occupancy = random() & random();
         setOccupancy(occupancy);
+        // The one-look-up rook and bishop attacks and the rotated line look-ups alike.
         for (int s = 0; s < 64; ++s) {
-            ASSERT_EQ(rookAttacksFrom(s), walkRays(s, occupancy, rookDirs, 4)) << s;
-            ASSERT_EQ(bishopAttacksFrom(s), walkRays(s, occupancy, bishopDirs, 4)) << s;
+            const Bitboard rook = walkRays(s, occupancy, rookDirs, 4);
+            const Bitboard bishop = walkRays(s, occupancy, bishopDirs, 4);
+            ASSERT_EQ(rookAttacksFrom(s), rook) << s;
+            ASSERT_EQ(bishopAttacksFrom(s), bishop) << s;
+            ASSERT_EQ(rankAttacksFrom(s) | fileAttacksFrom(s), rook) << s;
+            ASSERT_EQ(diagA1H8AttacksFrom(s) | diagA8H1AttacksFrom(s), bishop) << s;
         }
     }
     for (int s = 0; s < 64; ++s) {

@@ -366,6 +366,36 @@ TEST_F(GeneratorTest, OpponentConfirmsOrRefutesAPendingCastling) {
     }
 }
 
+// The quiescence search asks kingAttacked first and writes the capture list only later: that
+// list is the capture member's, and its exchanges still see a castled king on its marker,
+// confirmed only once the list is written. Here the white king on the short marker stands for
+// e1, f1 and g1, which makes e2 a square it guards, so the knight's capture of the pawn loses;
+// from g1 nothing guards e2.
+TEST_F(GeneratorTest, CaptureListWrittenAfterTheKingTestIsTheCaptureMembersList) {
+    const char* const fen = "4k3/8/8/8/8/2n5/4P3/5RK1 b - -";
+    for (bool split : {false, true}) {
+        setUpPosition(fen);
+        whiteKingSquare = MarkerWhiteShort;
+        position.castling |= WhiteShortCastlingBits;
+        Entries entries;
+        if (split) {
+            ASSERT_FALSE(kingAttacked(White));
+            EXPECT_EQ(whiteKingSquare, MarkerWhiteShort);
+            for (ScoredMove* entry = store, *end = writeCaptureList(store); entry != end; ++entry)
+                entries.push_back(describe(*entry));
+        } else {
+            entries = generate(CaptureMoves).entries;
+        }
+        EXPECT_TRUE(entries.empty()) << split;
+        EXPECT_EQ(whiteKingSquare, G1) << split;
+        EXPECT_EQ(position.castling, 0x040) << split;
+    }
+    setUpPosition(fen);
+    const Listing taken = generate(CaptureMoves);
+    ASSERT_EQ(taken.entries.size(), 1u);
+    EXPECT_EQ(taken.entries[0].substr(0, 7), "c3e2 1 ");
+}
+
 CheckInfo singleCheck(Square checker, std::uint8_t kind, Bitboard ray) {
     return CheckInfo{bitOf(checker), ray, std::int8_t(checker), kind};
 }
