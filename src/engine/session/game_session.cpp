@@ -106,10 +106,12 @@ void GameSession::apply(IterationReport& report) {
 
 void GameSession::showLine(IterationReport& report) {
     shownFront_ = report.pv.empty() ? NoMove : report.pv.front();
+    shownMs_ = report.milliseconds;
     if (door_.thinking != nullptr) door_.thinking(report);
 }
 
-// The move about to be played is not where the last line began: the table's verdict on it when
+// The move about to be played is not where the last line began, or the search went on after
+// that line: the table's verdict on it when
 // the table holds the root with it, otherwise the move and the reply expected, at the depth
 // last completed, with the search's score, nodes and time.
 void GameSession::showAnswerLine(const SearchAnswer& answer) {
@@ -145,7 +147,7 @@ void GameSession::playAnswer(const SearchAnswer& answer) {
         if (door_.noMove != nullptr) door_.noMove(sideToMoveInCheck(), Colour(sideToMove));
         return;
     }
-    if (shownFront_ != answer.move) showAnswerLine(answer);
+    if (shownFront_ != answer.move || answer.milliseconds > shownMs_) showAnswerLine(answer);
     char text[MoveTextSize];
     MoveToText(text, answer.move);
     if (request_.playsMove) {
@@ -205,6 +207,7 @@ void GameSession::startSearch(const SearchBudget& budget, Activity activity, boo
     activity_ = activity;
     stopAsked_ = false;
     shownFront_ = NoMove;
+    shownMs_ = 0;
     ++number_;
     StartEngineSearch(budget, activity == Activity::Pondering, number_);
 }

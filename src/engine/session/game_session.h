@@ -22,9 +22,10 @@ enum class GameEnd { None, MateGiven, DrawByRule };
 struct SessionDoor {
     // A completed iteration of the running search (the engine's own, a pondering or an
     // analysis). While pondering on an expected reply the line starts with that reply. Before
-    // the engine's move, the last line starts with that move: when none did (a book move, an
-    // iteration cut short, a fail low or high, the table's verdict), one more line says what is
-    // known of it, with the search's nodes and time.
+    // the engine's move, the last line starts with that move and tells the search's whole time:
+    // when none did (a book move, an iteration cut short, a fail low or high, the table's
+    // verdict), or the search went on after it, one more line says what is known of the move,
+    // with the search's nodes and time.
     void (*thinking)(const IterationReport& report) = nullptr;
     // The engine's move: from the book, or a search's with the reply it expects (NoMove if
     // none). A move the game keeps is already played when this comes.
@@ -142,6 +143,8 @@ private:
     bool stopAsked_ = false;
     // The first move of the last line the door was given: the GUI checks the move against it.
     Move shownFront_ = NoMove;
+    // ... and how long the search had run then: a GUI counts the time after it as unreported.
+    std::uint32_t shownMs_ = 0;
     // The reply a pondering played on the game, until it comes or is taken back.
     Move expected_ = NoMove;
     char expectedText_[6] = {};
