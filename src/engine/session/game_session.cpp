@@ -33,6 +33,9 @@
 GameSession gameSession;
 
 int TableMegabytes() { return int(transpositionTableMegabytes()); }
+const int DefaultTableSize = int(DefaultTableMegabytes);
+const int SmallestTableSize = int(MinTableMegabytes);
+const int LargestTableSize = int(MaxTableMegabytes);
 
 int ResizeTable(int megabytes) {
     const int granted = int(resizeTranspositionTable(std::size_t(megabytes)));

@@ -155,8 +155,11 @@ private:
     std::uint64_t claimedDrawKey_ = 0;
 };
 
-// The transposition table's size in megabytes, as it is now.
+// The transposition table's size in megabytes, as it is now, and the sizes it can be given.
 int TableMegabytes();
+extern const int DefaultTableSize;
+extern const int SmallestTableSize;
+extern const int LargestTableSize;
 // Gives the table a new size, empty (only while no search runs): the largest power of two of
 // megabytes within the request and the table's limits that the system grants. Returns it.
 int ResizeTable(int megabytes);

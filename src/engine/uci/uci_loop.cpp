@@ -15,7 +15,6 @@
 #include "engine/uci/uci_position.h"
 #include "engine/uci/uci_search.h"
 #include "platform/log.h"
-#include "search/transposition.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ void Identify() {
     std::fputs("option name OwnBook type check default true\n", stdout);
     std::printf("option name Threads type spin default %d min %d max %d\n", SearchThreads, SearchThreads,
                 SearchThreads);
-    std::printf("option name Hash type spin default %d min %d max %d\n", int(DefaultTableMegabytes),
-                int(MinTableMegabytes), int(MaxTableMegabytes));
+    std::printf("option name Hash type spin default %d min %d max %d\n", DefaultTableSize, SmallestTableSize,
+                LargestTableSize);
     // A second engine in the same folder logs elsewhere: the tester must know where.
     if (LogFileName() != LogName) std::printf("info string log file %s\n", LogFileName().c_str());
     std::fputs("uciok\n", stdout);
@@ -48,10 +47,9 @@ bool readInteger(const std::string& text, long long& value) {
 // setup loaded into it, so the next position is set up anew.
 bool SetHash(const std::string& value, std::string& reason) {
     long long megabytes = 0;
-    if (!readInteger(value, megabytes) || megabytes < static_cast<long long>(MinTableMegabytes) ||
-        megabytes > static_cast<long long>(MaxTableMegabytes)) {
-        reason = "Hash is a size in MB from " + std::to_string(MinTableMegabytes) + " to " +
-                 std::to_string(MaxTableMegabytes);
+    if (!readInteger(value, megabytes) || megabytes < SmallestTableSize || megabytes > LargestTableSize) {
+        reason = "Hash is a size in MB from " + std::to_string(SmallestTableSize) + " to " +
+                 std::to_string(LargestTableSize);
         return false;
     }
     if (gameSession.Searching()) {
