@@ -1,6 +1,7 @@
 // The search, supervised on a thread of its own, reporting to the command thread.
 #include "engine/session/engine_search.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -8,15 +9,19 @@
 
 #include "engine/session/session_queue.h"
 #include "movegen/legal_moves.h"
+#include "movegen/make_move.h"
+#include "movegen/ply_record.h"
 #include "movegen/san_text.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/log.h"
+#include "search/game_pv.h"
 #include "search/iterative_deepening.h"
 #include "search/pv_text.h"
 #include "search/root_search.h"
 #include "search/search_control.h"
+#include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/search_thread.h"
 #include "search/transposition.h"
@@ -53,10 +58,9 @@ SearchBudget hitBudget;
 
 }  // namespace
 
-void ReadTableLine(IterationReport& report, int plies) {
-    Move moves[MaxPvMoves];
-    const int count = PvLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves);
-    report.pv.assign(moves, moves + count);
+void SetReportLine(IterationReport& report, const Move* moves, int count) {
+    // A GUI checks the line against the game: it stops where the game would end.
+    report.pv.assign(moves, moves + GamePvLength(moves, count));
     std::string text;
     char move[MoveTextSize];
     for (const Move m : report.pv) {
@@ -65,6 +69,11 @@ void ReadTableLine(IterationReport& report, int plies) {
         text += move;
     }
     report.pvSan = SanLine(text.c_str());
+}
+
+void ReadTableLine(IterationReport& report, int plies) {
+    Move moves[MaxPvMoves];
+    SetReportLine(report, moves, PvLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves));
 }
 
 namespace {
@@ -77,7 +86,22 @@ void reportIteration(std::uint32_t depth, int score, std::uint32_t nodes, const 
     report.score = score;
     report.nodes = nodes;
     report.milliseconds = EngineSearchMilliseconds();
-    ReadTableLine(report, int(depth));
+    if (searchLimits.rootMoveCount != 0 && rootBestMove != NoMove) {
+        // The root of a search restricted to some moves is not in the table: its line is its
+        // best move and the table's line after it.
+        Move moves[MaxPvMoves];
+        moves[0] = rootBestMove;
+        // The table's line is read a record further up the search's plies, as the Log's is.
+        writeSnapshot(*plyCursor);
+        makeMove(moves[0], *plyCursor);
+        ++plyCursor;
+        const int count = 1 + PvLine(moves + 1, std::min(int(depth), MaxPvMoves) - 1);
+        --plyCursor;
+        unmakeMove(moves[0], *plyCursor);
+        SetReportLine(report, moves, count);
+    } else {
+        ReadTableLine(report, int(depth));
+    }
     PostSearchEvent(std::move(report));
 }
 

@@ -30,6 +30,9 @@ void CancelEngineSearch(SearchNumber staleFrom);
 // Milliseconds since the running (or last) search started.
 std::uint32_t EngineSearchMilliseconds();
 
+// The line of a report: the moves from the live position, cut where the game would end, and
+// the same in SAN. Only where the live position is the root, as below.
+void SetReportLine(IterationReport& report, const Move* moves, int count);
 // The table's line from the live position, at most `plies` moves, as moves and in SAN. Only
 // where the live position is the root: with the search thread at rest or between iterations.
 void ReadTableLine(IterationReport& report, int plies);

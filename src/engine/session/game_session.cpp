@@ -1,6 +1,7 @@
 // The one owner of the game.
 #include "engine/session/game_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -24,15 +25,23 @@
 #include "search/pv_text.h"
 #include "search/root_search.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/search_thread.h"
 #include "search/transposition.h"
 #include "testsuite/epd_runner.h"
 
 GameSession gameSession;
 
-const std::uint32_t FirstSearchedDepth = FirstIteration;
+int TableMegabytes() { return int(transpositionTableMegabytes()); }
+const int DefaultTableSize = int(DefaultTableMegabytes);
+const int SmallestTableSize = int(MinTableMegabytes);
+const int LargestTableSize = int(MaxTableMegabytes);
 
-int TableMegabytes() { return int((sizeof(HashBucket) * std::size_t(HashBucketCount)) >> 20); }
+int ResizeTable(int megabytes) {
+    const int granted = int(resizeTranspositionTable(std::size_t(megabytes)));
+    logLine("-M: table of ", granted, " MB");
+    return granted;
+}
 
 namespace {
 
@@ -46,6 +55,10 @@ constexpr int MoveTextSize = 6;
 SearchNumber awaitedSearch = 0;
 SearchNumber answeredSearch = 0;
 bool awaitedAnswered() { return answeredSearch == awaitedSearch || !gameSession.Searching(); }
+
+bool allowedAtRoot(Move move, const std::vector<Move>& rootMoves) {
+    return rootMoves.empty() || std::find(rootMoves.begin(), rootMoves.end(), move) != rootMoves.end();
+}
 
 }  // namespace
 
@@ -91,8 +104,33 @@ void GameSession::apply(IterationReport& report) {
         report.pv.insert(report.pv.begin(), expected_);
         report.pvSan = report.pvSan.empty() ? expectedSan_ : expectedSan_ + " " + report.pvSan;
     }
-    iterationReported_ = true;
+    showLine(report);
+}
+
+void GameSession::showLine(IterationReport& report) {
+    shownFront_ = report.pv.empty() ? NoMove : report.pv.front();
+    shownMs_ = report.milliseconds;
     if (door_.thinking != nullptr) door_.thinking(report);
+}
+
+// The move about to be played is not where the last line began, or the search went on after
+// that line: the table's verdict on it when
+// the table holds the root with it, otherwise the move and the reply expected, at the depth
+// last completed, with the search's score, nodes and time.
+void GameSession::showAnswerLine(const SearchAnswer& answer) {
+    IterationReport report;
+    if (answer.verdictKnown && !answer.verdict.pv.empty() && answer.verdict.pv.front() == answer.move) {
+        report = answer.verdict;
+    } else {
+        report.search = answer.search;
+        report.depth = answer.reachedDepth > 1 ? answer.reachedDepth - 1 : 1;
+        report.score = answer.score;
+        const Move line[2] = {answer.move, answer.ponder};
+        SetReportLine(report, line, answer.ponder != NoMove ? 2 : 1);
+    }
+    report.nodes = answer.nodes;
+    report.milliseconds = answer.milliseconds;
+    showLine(report);
 }
 
 void GameSession::apply(SearchAnswer& answer) {
@@ -108,11 +146,11 @@ void GameSession::apply(SearchAnswer& answer) {
 }
 
 void GameSession::playAnswer(const SearchAnswer& answer) {
-    if (!iterationReported_ && door_.unreported != nullptr) door_.unreported(answer);
     if (answer.move == NoMove) {
         if (door_.noMove != nullptr) door_.noMove(sideToMoveInCheck(), Colour(sideToMove));
         return;
     }
+    if (shownFront_ != answer.move || answer.milliseconds > shownMs_) showAnswerLine(answer);
     char text[MoveTextSize];
     MoveToText(text, answer.move);
     if (request_.playsMove) {
@@ -161,10 +199,18 @@ void GameSession::ponderOn(Move expected) {
     startSearch(budget, Activity::Pondering);
 }
 
-void GameSession::startSearch(const SearchBudget& budget, Activity activity) {
+void GameSession::startSearch(const SearchBudget& budget, Activity activity, bool limited) {
+    clearSearchLimits();
+    if (limited) {
+        searchLimits.nodes = request_.nodes;
+        searchLimits.mateMoves = request_.mateMoves;
+        for (const Move move : request_.rootMoves)
+            if (searchLimits.rootMoveCount < MoveListCapacity) searchLimits.rootMoves[searchLimits.rootMoveCount++] = move;
+    }
     activity_ = activity;
     stopAsked_ = false;
-    iterationReported_ = false;
+    shownFront_ = NoMove;
+    shownMs_ = 0;
     ++number_;
     StartEngineSearch(budget, activity == Activity::Pondering, number_);
 }
@@ -211,6 +257,8 @@ void GameSession::ForgetGame() { ::ForgetGame(); }
 
 bool GameSession::PositionPlayable() const { return positionIsPlayable(); }
 
+bool GameSession::LegalInGame(Move move) const { return move != NoMove && isLegalMove(move); }
+
 Colour GameSession::SideToMove() const { return Colour(sideToMove); }
 
 int GameSession::FullmoveNumber() const { return GameFullmoveNumber(); }
@@ -239,8 +287,13 @@ GoOutcome GameSession::Go(const GoRequest& request) {
     expected_ = NoMove;
     if (request.claimsDraws && claimDrawnRoot()) return GoOutcome::DrawClaimed;
     // A search that must wait for a stop or a ponder hit searches even a book position.
-    if (!request.ponder && !request.clock.infinite) {
-        if (const Move move = BookMove(); move != NoMove) {
+    if (!request.ponder && !request.clock.infinite && ownBook_) {
+        if (const Move move = BookMove(); move != NoMove && allowedAtRoot(move, request.rootMoves)) {
+            // The GUI sees the move in a line of its own first, as of any move the engine plays.
+            IterationReport line;
+            line.depth = 1;
+            SetReportLine(line, &move, 1);
+            showLine(line);
             char text[MoveTextSize];
             MoveToText(text, move);
             if (request.playsMove) {
@@ -254,10 +307,19 @@ GoOutcome GameSession::Go(const GoRequest& request) {
         }
     }
     goFromBook_ = lastMoveFromBook_;
-    const SearchBudget budget = BudgetFor(request.clock, lastMoveFromBook_);
+    const SearchBudget budget = budgetFor(request.clock, lastMoveFromBook_);
     lastMoveFromBook_ = false;
-    startSearch(budget, request.ponder ? Activity::Pondering : Activity::Thinking);
+    startSearch(budget, request.ponder ? Activity::Pondering : Activity::Thinking, true);
     return GoOutcome::Searching;
+}
+
+// A node or mate limit ends a search that no clock or depth would: it ends at the limit, or
+// where the depth runs out, unless the GUI asked for a search until it says stop.
+SearchBudget GameSession::budgetFor(const ClockReport& clock, bool firstOutOfBook) const {
+    SearchBudget budget = BudgetFor(clock, firstOutOfBook);
+    if (budget.untilStop && !clock.infinite && (request_.nodes != 0 || request_.mateMoves != 0))
+        budget.untilStop = false;
+    return budget;
 }
 
 AnalysisOutcome GameSession::Analyse() {
@@ -291,6 +353,8 @@ AnalysisOutcome GameSession::Analyse() {
     return AnalysisOutcome::Started;
 }
 
+void GameSession::SetOwnBook(bool use) { ownBook_ = use; }
+
 void GameSession::SetPonderAfterMove(bool ponder) { ponderAfterMove_ = ponder; }
 
 void GameSession::RefusePondering() { ponderRefused_ = true; }
@@ -299,13 +363,12 @@ bool GameSession::PonderHit(const char* replyText, const ClockReport* clock) {
     if (activity_ != Activity::Pondering || stopAsked_) return false;
     if (replyText != nullptr && (expected_ == NoMove || std::strcmp(replyText, expectedText_) != 0)) return false;
     if (replyText == nullptr && expected_ != NoMove) return false;
-    const SearchBudget budget = clock != nullptr ? BudgetFor(*clock, false) : BudgetFor(request_.clock, goFromBook_);
+    const SearchBudget budget = clock != nullptr ? budgetFor(*clock, false) : budgetFor(request_.clock, goFromBook_);
     if (!PonderHitEngineSearch(budget, number_ + 1)) return false;
     ++number_;
     // The reply is in the game now for good.
     expected_ = NoMove;
     activity_ = Activity::Thinking;
-    iterationReported_ = false;
     return true;
 }
 

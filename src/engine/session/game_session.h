@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/types.h"
 #include "engine/session/clock.h"
@@ -20,11 +21,12 @@ enum class GameEnd { None, MateGiven, DrawByRule };
 // What the session tells its door, on the command thread.
 struct SessionDoor {
     // A completed iteration of the running search (the engine's own, a pondering or an
-    // analysis). While pondering on an expected reply the line starts with that reply.
+    // analysis). While pondering on an expected reply the line starts with that reply. Before
+    // the engine's move, the last line starts with that move and tells the search's whole time:
+    // when none did (a book move, an iteration cut short, a fail low or high, the table's
+    // verdict), or the search went on after it, one more line says what is known of the move,
+    // with the search's nodes and time.
     void (*thinking)(const IterationReport& report) = nullptr;
-    // A search answers without having reported an iteration since it started (or since its
-    // ponder hit): what the table knows of its move, if anything, and the search's nodes.
-    void (*unreported)(const SearchAnswer& answer) = nullptr;
     // The engine's move: from the book, or a search's with the reply it expects (NoMove if
     // none). A move the game keeps is already played when this comes.
     void (*move)(Move move, Move ponder, bool fromBook) = nullptr;
@@ -42,6 +44,11 @@ struct GoRequest {
     bool playsMove = true;     // the move is played in the game (xboard) or only named (UCI)
     bool claimsDraws = false;  // a position drawn by rule is claimed instead
     bool ponder = false;       // think on the opponent's time until PonderHit or Stop
+    // Limits of their own (UCI's "go nodes", "go mate", "go searchmoves"). A search with a
+    // limit and no clock ends at the limit (or its depth) rather than waiting for a stop.
+    std::uint64_t nodes = 0;     // about this many nodes of every kind; 0: none
+    int mateMoves = 0;           // until a mate in this many moves or fewer; 0: none
+    std::vector<Move> rootMoves; // only these moves at the root, legal ones; empty: every move
 };
 
 enum class GoOutcome { NoPosition, DrawClaimed, BookMove, Searching };
@@ -71,6 +78,8 @@ public:
     // No game to go back in (a test suite played its own positions on the board).
     void ForgetGame();
     bool PositionPlayable() const;
+    // Whether the move is legal in the game position.
+    bool LegalInGame(Move move) const;
     Colour SideToMove() const;
     int FullmoveNumber() const;
 
@@ -79,6 +88,8 @@ public:
     GoOutcome Go(const GoRequest& request);
     // Analyses the position without limit until Cancel; the table's exact verdict first.
     AnalysisOutcome Analyse();
+    // Whether the engine plays from its book (UCI's "OwnBook"); on at the start.
+    void SetOwnBook(bool use);
     // After each of its moves in play, the engine thinks on the reply the table expects.
     void SetPonderAfterMove(bool ponder);
     // No pondering may start after the running search's move (xboard's "easy").
@@ -109,10 +120,14 @@ public:
 private:
     enum class Activity { Idle, Thinking, Pondering, Analysing };
 
-    void startSearch(const SearchBudget& budget, Activity activity);
+    // The limits of request_ hold for a search of the engine's own, none for any other.
+    void startSearch(const SearchBudget& budget, Activity activity, bool limited = false);
+    SearchBudget budgetFor(const ClockReport& clock, bool firstOutOfBook) const;
     void apply(IterationReport& report);
     void apply(SearchAnswer& answer);
     void playAnswer(const SearchAnswer& answer);
+    void showLine(IterationReport& report);
+    void showAnswerLine(const SearchAnswer& answer);
     void ponderOn(Move expected);
     bool claimDrawnRoot();
 
@@ -123,9 +138,13 @@ private:
     bool goFromBook_ = false;
     bool lastMoveFromBook_ = false;
     bool ponderAfterMove_ = false;
+    bool ownBook_ = true;
     bool ponderRefused_ = false;
     bool stopAsked_ = false;
-    bool iterationReported_ = false;
+    // The first move of the last line the door was given: the GUI checks the move against it.
+    Move shownFront_ = NoMove;
+    // ... and how long the search had run then: a GUI counts the time after it as unreported.
+    std::uint32_t shownMs_ = 0;
     // The reply a pondering played on the game, until it comes or is taken back.
     Move expected_ = NoMove;
     char expectedText_[6] = {};
@@ -136,10 +155,14 @@ private:
     std::uint64_t claimedDrawKey_ = 0;
 };
 
-// The first iteration a search completes: the table's verdict from a shallower one says little.
-extern const std::uint32_t FirstSearchedDepth;
-// The transposition table's fixed size.
+// The transposition table's size in megabytes, as it is now, and the sizes it can be given.
 int TableMegabytes();
+extern const int DefaultTableSize;
+extern const int SmallestTableSize;
+extern const int LargestTableSize;
+// Gives the table a new size, empty (only while no search runs): the largest power of two of
+// megabytes within the request and the table's limits that the system grants. Returns it.
+int ResizeTable(int megabytes);
 
 // The session of this process.
 extern GameSession gameSession;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +17,13 @@ bool readNumber(const std::vector<std::string>& words, std::size_t& i, std::int6
     value = number;
     ++i;
     return true;
+}
+
+constexpr const char* FieldNames[] = {"wtime", "btime", "winc", "binc", "movestogo", "movetime", "depth",
+                                     "nodes", "mate", "searchmoves", "infinite", "ponder"};
+
+bool isFieldName(const std::string& word) {
+    return std::find(std::begin(FieldNames), std::end(FieldNames), word) != std::end(FieldNames);
 }
 
 }  // namespace
@@ -33,8 +41,19 @@ GoFields ParseGoFields(const std::vector<std::string>& words) {
         else if (word == "winc") readNumber(words, i, fields.increment[White]);
         else if (word == "binc") readNumber(words, i, fields.increment[Black]);
         else if (word == "movestogo") readNumber(words, i, fields.movesToGo);
-        else if (word == "movetime") readNumber(words, i, fields.fixedTime);
-        else if (word == "depth") readNumber(words, i, fields.depth);
+        // No time at all, or less, is a move at once; a depth below 1 is one iteration.
+        else if (word == "movetime") {
+            if (readNumber(words, i, fields.fixedTime)) fields.fixedTime = std::max<std::int64_t>(fields.fixedTime, 0);
+        } else if (word == "depth") {
+            if (readNumber(words, i, fields.depth)) fields.depth = std::max<std::int64_t>(fields.depth, 1);
+        } else if (word == "nodes") {
+            if (readNumber(words, i, fields.nodes)) fields.nodes = std::max<std::int64_t>(fields.nodes, 1);
+        } else if (word == "mate") {
+            if (readNumber(words, i, fields.mate)) fields.mate = std::max<std::int64_t>(fields.mate, 1);
+        } else if (word == "searchmoves") {
+            // The moves run to the next field's name.
+            while (i + 1 < words.size() && !isFieldName(words[i + 1])) fields.searchMoves.push_back(words[++i]);
+        }
         else if (word == "infinite") fields.infinite = true;
         else if (word == "ponder") fields.ponder = true;
     }

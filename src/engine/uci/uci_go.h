@@ -14,7 +14,10 @@ struct GoFields {
     std::int64_t increment[2] = {0, 0};   // winc and binc
     std::int64_t movesToGo = 0;           // 0: not sent, the clock is for the rest of the game
     std::int64_t fixedTime = -1;          // movetime
-    std::int64_t depth = 0;               // 0: not sent
+    std::int64_t depth = 0;               // 0: not sent; one sent below 1 means 1
+    std::int64_t nodes = 0;               // 0: not sent
+    std::int64_t mate = 0;                // mate in this many moves; 0: not sent
+    std::vector<std::string> searchMoves; // the move words after "searchmoves"
     bool infinite = false;
     bool ponder = false;
 };

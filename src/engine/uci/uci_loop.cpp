@@ -2,6 +2,7 @@
 #include "engine/uci/uci_loop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,24 +18,52 @@
 
 namespace {
 
-// One search thread and a table of fixed size: the options a GUI or a test framework sets
-// anyway, announced with the only value they can take.
+// One search thread: the option a GUI or a test framework sets anyway, announced with the
+// only value it can take.
 constexpr int SearchThreads = 1;
 
 void Identify() {
     std::printf("id name Drogun %s\n", drogunVersion);
     std::fputs("id author the Drogun developers\n", stdout);
     std::fputs("option name Ponder type check default false\n", stdout);
+    std::fputs("option name OwnBook type check default true\n", stdout);
     std::printf("option name Threads type spin default %d min %d max %d\n", SearchThreads, SearchThreads,
                 SearchThreads);
-    std::printf("option name Hash type spin default %d min %d max %d\n", TableMegabytes(), TableMegabytes(),
-                TableMegabytes());
+    std::printf("option name Hash type spin default %d min %d max %d\n", DefaultTableSize, SmallestTableSize,
+                LargestTableSize);
+    // A second engine in the same folder logs elsewhere: the tester must know where.
+    if (LogFileName() != LogName) std::printf("info string log file %s\n", LogFileName().c_str());
     std::fputs("uciok\n", stdout);
 }
 
+// A whole decimal number, if the text is one.
+bool readInteger(const std::string& text, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+// Hash takes effect at once, between searches: the table is emptied, and with it the book the
+// setup loaded into it, so the next position is set up anew.
+bool SetHash(const std::string& value, std::string& reason) {
+    long long megabytes = 0;
+    if (!readInteger(value, megabytes) || megabytes < SmallestTableSize || megabytes > LargestTableSize) {
+        reason = "Hash is a size in MB from " + std::to_string(SmallestTableSize) + " to " +
+                 std::to_string(LargestTableSize);
+        return false;
+    }
+    if (gameSession.Searching()) {
+        reason = "the table cannot change while the engine searches";
+        return false;
+    }
+    const int granted = ResizeTable(int(megabytes));
+    ForgetUciPosition();
+    if (granted != megabytes) std::printf("info string Hash set to %d MB\n", granted);
+    return true;
+}
+
 // "setoption name <name> value <value>": Ponder takes any value (the GUI decides when to send
-// "go ponder"); Threads and Hash only their one value. Anything else is refused and changes
-// nothing.
+// "go ponder"); Threads only its one value. Anything else is refused and changes nothing.
 void SetOption(const std::vector<std::string>& words) {
     std::string name, value;
     std::size_t i = 0;
@@ -42,14 +71,23 @@ void SetOption(const std::vector<std::string>& words) {
     for (; i < words.size() && words[i] != "value"; ++i) name += (name.empty() ? "" : " ") + words[i];
     if (i < words.size()) ++i;
     for (; i < words.size(); ++i) value += (value.empty() ? "" : " ") + words[i];
-    if (name == "Ponder" && (value == "true" || value == "false")) return;
-    if ((name == "Threads" && value == std::to_string(SearchThreads)) ||
-        (name == "Hash" && value == std::to_string(TableMegabytes())))
-        return;
+    const bool isBool = value == "true" || value == "false";
     std::string reason = "no such option";
-    if (name == "Threads") reason = "Drogun searches with one thread";
-    if (name == "Hash") reason = "the table has a fixed size of " + std::to_string(TableMegabytes()) + " MB";
-    if (name == "Ponder") reason = "Ponder is true or false";
+    if (name == "Ponder") {
+        if (isBool) return;
+        reason = "Ponder is true or false";
+    } else if (name == "OwnBook") {
+        if (isBool) {
+            gameSession.SetOwnBook(value == "true");
+            return;
+        }
+        reason = "OwnBook is true or false";
+    } else if (name == "Threads") {
+        if (value == std::to_string(SearchThreads)) return;
+        reason = "Drogun searches with one thread";
+    } else if (name == "Hash") {
+        if (SetHash(value, reason)) return;
+    }
     std::printf("info string option %s refused: %s\n", name.c_str(), reason.c_str());
     logLine("-M: option refused: ", name, " ", value);
 }

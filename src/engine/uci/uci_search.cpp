@@ -19,18 +19,6 @@ void sendLine(const std::string& line) {
 
 void sendInfo(const IterationReport& report) { sendLine(UciInfoLine(report)); }
 
-// No iteration of this search ended (it started past what the table knew of the position, or
-// was stopped at once): what the table knows is the verdict, with the nodes and time this
-// search spent.
-void sendUnreported(const SearchAnswer& answer) {
-    if (answer.move != NoMove && answer.verdictKnown) {
-        sendInfo(answer.verdict);
-    } else {
-        sendLine("info depth " + std::to_string(answer.reachedDepth) + " time " +
-                 std::to_string(answer.milliseconds) + " nodes " + std::to_string(answer.nodes));
-    }
-}
-
 void sendBestMove(Move move, Move ponder, bool fromBook) {
     char text[MoveTextSize];
     MoveToText(text, move);
@@ -53,7 +41,7 @@ GoFields lastGo;
 
 }  // namespace
 
-const SessionDoor uciDoor = {sendInfo, sendUnreported, sendBestMove, sendNoMove, nullptr, nullptr};
+const SessionDoor uciDoor = {sendInfo, sendBestMove, sendNoMove, nullptr, nullptr};
 
 void StartUciSearch(const GoFields& fields) {
     gameSession.WaitForMove();
@@ -62,6 +50,16 @@ void StartUciSearch(const GoFields& fields) {
     request.clock = ReportFor(fields, gameSession.SideToMove());
     request.playsMove = false;
     request.ponder = fields.ponder;
+    request.nodes = std::uint64_t(fields.nodes);
+    request.mateMoves = int(fields.mate);
+    for (const std::string& word : fields.searchMoves) {
+        const Move move = ParseGameMove(word.c_str());
+        if (gameSession.LegalInGame(move)) request.rootMoves.push_back(move);
+    }
+    if (!fields.searchMoves.empty() && request.rootMoves.empty()) {
+        sendLine("info string no legal move in searchmoves; every move is searched");
+        logLine("-M: no legal move in searchmoves");
+    }
     if (gameSession.Go(request) == GoOutcome::NoPosition) {
         sendLine("info string no position");
         sendLine("bestmove 0000");

@@ -5,9 +5,10 @@
 #include "engine/session/game_session.h"
 #include "engine/uci/uci_go.h"
 
-// What the session tells a UCI GUI: an "info" line per completed iteration, and always at
-// least one before "bestmove"; "bestmove <m>" (with "ponder <m>" when the search expects a
-// reply), "bestmove 0000" only when there is no legal move. A book move is answered at once.
+// What the session tells a UCI GUI: an "info" line per completed iteration, the last one before
+// "bestmove <m>" beginning with <m>; "bestmove <m>" (with "ponder <m>" when the search expects a
+// reply), "bestmove 0000" only when there is no legal move. A book move is answered at once,
+// after its own line and "info string book move".
 extern const SessionDoor uciDoor;
 
 // The "go" command. With "ponder" the search thinks on the opponent's time and answers only

@@ -20,13 +20,6 @@ void showThinking(const IterationReport& report) {
     if (postThinking || Analysing()) PrintThinking(report);
 }
 
-// A search that ends before completing an iteration plays the table's move for the position;
-// the GUI still gets the table's verdict on it, so that the move has its score and depth.
-void showTableVerdict(const SearchAnswer& answer) {
-    if (!postThinking || !answer.verdictKnown || answer.verdict.depth < FirstSearchedDepth) return;
-    PrintThinking(answer.verdict);
-}
-
 void printMove(Move move, Move /*ponder*/, bool /*fromBook*/) {
     char text[MoveTextSize];
     MoveToText(text, move);
@@ -60,7 +53,7 @@ void printDrawClaim(DrawRule rule) {
 
 }  // namespace
 
-const SessionDoor xboardDoor = {showThinking, showTableVerdict, printMove, printNoMove, printGameEnd, printDrawClaim};
+const SessionDoor xboardDoor = {showThinking, printMove, printNoMove, printGameEnd, printDrawClaim};
 
 void PrintThinking(const IterationReport& report) {
     char line[ThinkingLineSize];

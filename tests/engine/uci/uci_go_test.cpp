@@ -42,6 +42,11 @@ constexpr Case cases[] = {
     {"infinite", White, -1, 0, 0, -1, 0, true},
     // A negative clock (a flag already fallen) is an empty one.
     {"wtime -50 btime 1000", White, 0, 0, 0, -1, 0, false},
+    // No time or less is a move at once; a depth below 1 is one iteration.
+    {"movetime 0", White, -1, 0, 0, 0, 0, false},
+    {"movetime -10", White, -1, 0, 0, 0, 0, false},
+    {"depth 0", White, -1, 0, 0, -1, 1, false},
+    {"depth -1", White, -1, 0, 0, -1, 1, false},
 };
 
 TEST(UciTime, ClockReportFromTheFieldsOfGo) {
@@ -64,6 +69,17 @@ TEST(UciTime, FieldsWithoutANumberAreSkipped) {
     EXPECT_EQ(fields.clock[Black], 5000);
     EXPECT_EQ(fields.increment[White], 0);
     EXPECT_EQ(fields.movesToGo, 12);
+}
+
+// The limits of their own, and the moves of searchmoves up to the next field.
+TEST(UciTime, NodesMateAndSearchmoves) {
+    const GoFields fields = ParseGoFields(wordsOf("searchmoves e2e4 d2d4 nodes 5000 mate 3 searchmoves g1f3"));
+    EXPECT_EQ(fields.nodes, 5000);
+    EXPECT_EQ(fields.mate, 3);
+    EXPECT_EQ(fields.searchMoves, (std::vector<std::string>{"e2e4", "d2d4", "g1f3"}));
+    const GoFields last = ParseGoFields(wordsOf("wtime 100 searchmoves e7e8q"));
+    EXPECT_EQ(last.searchMoves, std::vector<std::string>{"e7e8q"});
+    EXPECT_EQ(last.clock[White], 100);
 }
 
 }  // namespace

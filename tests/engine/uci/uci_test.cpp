@@ -95,7 +95,10 @@ TEST_F(Uci, BookMoveIsAnsweredAtOnce) {
     std::string seen;
     const std::string move = bestMove(&seen);
     expectLegal(StartFen, {}, move);
-    EXPECT_EQ(seen.find("info depth"), std::string::npos) << "no search for a book move:\n" << seen;
+    // No search for a book move: its one line has no nodes.
+    EXPECT_EQ(seen.find("info depth"), seen.find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " + move + "\n"))
+        << seen;
+    EXPECT_EQ(seen.find("info depth", seen.find("info depth") + 1), std::string::npos) << seen;
     EXPECT_NE(dir.readFile("Drogun.log").find("-M: move(book): " + move + "\n"), std::string::npos);
 }
 
@@ -245,7 +248,7 @@ TEST(UciDoor, OneClockForBlackStillEndsAndInfoComesFirst) {
     EXPECT_NE(run.output.rfind("\ninfo ", best), std::string::npos) << run.output;
 }
 
-// The options a GUI or a test framework sets: announced, and only their one value accepted.
+// The options a GUI or a test framework sets: announced; Threads takes only its one value.
 TEST(UciDoor, PonderThreadsAndHashAreAnnouncedAndOtherValuesRefused) {
     EngineDirectory dir;
     const EngineRun run = dir.run(
@@ -253,14 +256,11 @@ TEST(UciDoor, PonderThreadsAndHashAreAnnouncedAndOtherValuesRefused) {
         "setoption name Threads value 4\nsetoption name Style value risky\nisready\n", 60);
     EXPECT_NE(run.output.find("option name Ponder type check default false\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("option name Threads type spin default 1 min 1 max 1\n"), std::string::npos);
-    const std::regex hash(R"(option name Hash type spin default (\d+) min \1 max \1\n)");
-    EXPECT_TRUE(std::regex_search(run.output, hash)) << run.output;
+    EXPECT_NE(run.output.find("option name Hash type spin default 64 min 1 max "), std::string::npos);
     const std::string after = run.output.substr(run.output.find("uciok\n"));
     EXPECT_EQ(after,
-              "uciok\ninfo string option Hash refused: the table has a fixed size of " +
-                  after.substr(after.find("fixed size of ") + 14, after.find(" MB") - after.find("fixed size of ") - 14) +
-                  " MB\ninfo string option Threads refused: Drogun searches with one thread\n"
-                  "info string option Style refused: no such option\nreadyok\n");
+              "uciok\ninfo string option Threads refused: Drogun searches with one thread\n"
+              "info string option Style refused: no such option\nreadyok\n");
 }
 
 // "go ponder" thinks without answering until "ponderhit" (then under its clock) or "stop"
