@@ -96,12 +96,19 @@ TEST(XboardBadInput, AClockCommandWhoseNumberDoesNotReadChangesNothing) {
     const char* const lines[] = {"st abc", "st -1", "st", "st 1x", "sd -3", "sd x", "sd 2.5", "level 40 5",
                                  "level 40 x 0", "level forty 5 0", "level 40 5 0 1", "level 40 5 -1",
                                  "time abc", "time 100x", "time", "otim zz", "memory x", "memory -8"};
+    // The move's budget under "st 3" alone, as the Log tells it.
+    const auto budgetLine = [](const std::string& log) {
+        const std::size_t at = log.find("-M: time for the move: ");
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    const std::string budget = budgetLine(runLikeAGui(dir, {{"new\nforce\nst 3\ngo\n", true}}).log);
+    ASSERT_NE(budget, "");
     for (const std::string line : lines) {
         // "st 3" stands before the bad line and after it: the move's budget says which held.
         const EngineRun run = runLikeAGui(dir, {{"new\nforce\nst 3\n" + line + "\ngo\n", true}});
         const std::string text = said(run);
         EXPECT_EQ(text.rfind("Error (bad number): " + line + "\nmove ", 0), 0u) << text;
-        EXPECT_NE(run.log.find("-M: time for the move: 3000 ms"), std::string::npos) << line << "\n" << run.log;
+        EXPECT_EQ(budgetLine(run.log), budget) << line;
     }
     // A megabyte of digits and letters is quoted cut short.
     const EngineRun run = runChecked(dir, "xboard\nst " + std::string(1 << 20, '7') + "x\nquit\n");
