@@ -14,6 +14,7 @@
 
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
+#include "engine/session/table_memory.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
@@ -22,8 +23,6 @@
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
-#include "search/transposition.h"
-#include "eval/evaluate.h"
 
 namespace {
 
@@ -155,10 +154,8 @@ void ReadDepthLimit(const std::string& command, std::istream& input) {
 void ReadMemory(const std::string& command, std::istream& input) {
     std::string field;
     if (!readOneField(command, input, IsCountText, field)) return;
-    constexpr long long PawnCacheMegabytes = (long long)(sizeof(PawnHashTable) >> 20);
     const long long total = fieldValue(field);
-    const long long forTable = total > PawnCacheMegabytes ? total - PawnCacheMegabytes : 0;
-    const std::size_t megabytes = resizeTranspositionTable(std::size_t(forTable));
+    const std::size_t megabytes = SetTableMemory(std::size_t(total));
     logLine("-M: memory ", total, " MB: transposition table ", megabytes, " MB");
 }
 
