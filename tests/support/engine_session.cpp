@@ -111,6 +111,10 @@ std::optional<std::string> EngineSession::readUntil(const std::string& prefix, i
     }
 }
 
+void EngineSession::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+}
+
 int EngineSession::waitForExit(int timeoutSeconds) {
     if (input_ >= 0) {
         close(input_);

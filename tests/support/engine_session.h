@@ -36,6 +36,8 @@ public:
     int waitForExit(int timeoutSeconds);
     // What the engine wrote to standard error so far.
     std::string errors() const;
+    // Sends the engine a signal, as a GUI that ends it does.
+    void signal(int number);
 
 private:
     std::optional<std::string> readLineBefore(Clock::time_point deadline);

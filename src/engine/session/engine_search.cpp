@@ -78,13 +78,14 @@ void ReadTableLine(IterationReport& report, int plies) {
 
 namespace {
 
-// On the search thread after each completed iteration, at the root.
-void reportIteration(std::uint32_t depth, int score, std::uint32_t nodes, const char* /*pv*/) {
+// On the search thread after each completed iteration, at the root. A GUI is shown every
+// node searched, quiescence included (the count other engines show); the Log keeps its own.
+void reportIteration(std::uint32_t depth, int score, std::uint32_t /*alphaBetaNodes*/, const char* /*pv*/) {
     IterationReport report;
     report.search = reportingSearch.load();
     report.depth = depth;
     report.score = score;
-    report.nodes = nodes;
+    report.nodes = std::uint32_t(searchedNodes());
     report.milliseconds = EngineSearchMilliseconds();
     if (searchLimits.rootMoveCount != 0 && rootBestMove != NoMove) {
         // The root of a search restricted to some moves is not in the table: its line is its
@@ -112,7 +113,8 @@ SearchAnswer answerNow() {
     answer.score = rootBestScore;
     const SearchProgress progress = ReadSearchProgress();
     answer.reachedDepth = progress.depth;
-    answer.nodes = progress.nodes;
+    // The published count lags by up to a checkpoint; the resting search's own is exact.
+    answer.nodes = std::uint32_t(searchedNodes());
     answer.milliseconds = EngineSearchMilliseconds();
     if (answer.move == NoMove) return answer;
     Move line[2];
@@ -121,7 +123,7 @@ SearchAnswer answerNow() {
         answer.verdictKnown = true;
         answer.verdict.depth = std::uint32_t(entryDepth(*entry));
         answer.verdict.score = entryScore(*entry);
-        answer.verdict.nodes = progress.nodes;
+        answer.verdict.nodes = answer.nodes;
         answer.verdict.milliseconds = answer.milliseconds;
         ReadTableLine(answer.verdict, entryDepth(*entry));
     }

@@ -1,19 +1,24 @@
 // The xboard start-up handshake and the command loop.
 #include "engine/xboard/command_loop.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
+#include "engine/session/table_memory.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
+#include "engine/xboard/move_word.h"
 #include "engine/xboard/xboard_clock.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
@@ -47,50 +52,111 @@ bool nextWord(std::istream& input, std::string& word) {
     return bool(input >> word);
 }
 
-// Reads a number as scanf's %d would: on failure nothing but blanks is consumed and the
-// stream is usable again, so a following command is still read as a command.
-bool readNumber(std::istream& input, long long& value) {
-    if (input >> value) return true;
-    if (!input.eof()) input.clear();
-    return false;
-}
-
-// The words of the rest of the line.
-std::istringstream restOfLine(std::istream& input) {
+// The rest of the command's line, without its line end.
+std::string restOfLine(std::istream& input) {
     std::string line;
     std::getline(input, line);
-    return std::istringstream(line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(std::move(word));
+    return fields;
+}
+
+// A command whose numbers do not read is answered and changes nothing.
+void ReportBadNumber(const std::string& command, const std::string& rest) {
+    const std::string line = Quoted(command + rest, QuotedLineLimit);
+    std::printf("Error (bad number): %s\n", line.c_str());
+    logLine("-M: Error (bad number): ", line);
+}
+
+// The command's fields, when there are `count` of them and each reads as `valid` says.
+bool readFields(const std::string& command, const std::string& rest, std::vector<std::string>& fields,
+                std::size_t count, bool (*const valid[])(const std::string&)) {
+    fields = wordsOf(rest);
+    bool readable = fields.size() == count;
+    for (std::size_t i = 0; readable && i < count; ++i) readable = valid[i](fields[i]);
+    if (!readable) ReportBadNumber(command, rest);
+    return readable;
+}
+
+// A whole number of a command's single field, saturated far beyond any use.
+long long fieldValue(const std::string& field) { return std::strtoll(field.c_str(), nullptr, 10); }
+
+bool readOneField(const std::string& command, std::istream& input, bool (*valid)(const std::string&),
+                  std::string& field) {
+    std::vector<std::string> fields;
+    bool (*const checks[])(const std::string&) = {valid};
+    if (!readFields(command, restOfLine(input), fields, 1, checks)) return false;
+    field = fields[0];
+    return true;
 }
 
 // Words that only accompany the command before them, logged and never carried out: a GUI's
 // comment after "result" or the feature name after "accepted" could read as a command.
 void LogRestOfLine(std::istream& input) {
-    std::istringstream words = restOfLine(input);
-    std::string word;
-    while (words >> word) logLine("::cmd:: ", word);
+    for (const std::string& word : wordsOf(restOfLine(input))) logLine("::cmd:: ", word);
 }
 
-void ReadTime(std::istream& input) {
-    long long ownClock = 0;
-    if (!readNumber(input, ownClock)) return;
-    SetOwnClock(ownClock);
-    // The GUI follows with "otim" and the opponent's clock, which only need consuming. Any
-    // other word is the next command.
+// "otim": the opponent's clock only needs reading.
+void ReadOpponentClock(const std::string& command, std::istream& input) {
+    std::string clock;
+    readOneField(command, input, IsClockText, clock);
+}
+
+void ReadTime(const std::string& command, std::istream& input) {
+    const std::string rest = restOfLine(input);
+    const std::vector<std::string> fields = wordsOf(rest);
+    // The opponent's clock ("otim N") comes on a line of its own or after the own clock.
+    const bool ownClockRead = !fields.empty() && IsClockText(fields[0]);
+    const bool withOpponent = fields.size() == 3 && startsWith(fields[1], "otim") && IsClockText(fields[2]);
+    if (!ownClockRead || (fields.size() != 1 && !withOpponent)) {
+        ReportBadNumber(command, rest);
+        return;
+    }
+    SetOwnClock(fieldValue(fields[0]));
+    if (withOpponent) return;
+    // The GUI follows with "otim" and the opponent's clock. Any other word is the next command.
     std::string next;
     if (!(input >> next)) return;
     if (startsWith(next, "otim")) {
-        long long opponentClock = 0;
-        readNumber(input, opponentClock);
+        ReadOpponentClock(next, input);
     } else {
         pendingWord = std::move(next);
     }
 }
 
-void ReadLevel(std::istream& input) {
-    std::istringstream fields = restOfLine(input);
-    std::string moves, base, increment;
-    fields >> moves >> base >> increment;
-    SetLevelFromFields(moves.c_str(), base.c_str(), increment.c_str());
+void ReadLevel(const std::string& command, std::istream& input) {
+    std::vector<std::string> fields;
+    bool (*const checks[])(const std::string&) = {IsCountText, IsBaseText, IsSecondsText};
+    if (readFields(command, restOfLine(input), fields, 3, checks))
+        SetLevelFromFields(fields[0].c_str(), fields[1].c_str(), fields[2].c_str());
+}
+
+void ReadFixedTime(const std::string& command, std::istream& input) {
+    std::string seconds;
+    if (readOneField(command, input, IsSecondsText, seconds)) SetFixedTime(seconds.c_str());
+}
+
+void ReadDepthLimit(const std::string& command, std::istream& input) {
+    std::string depth;
+    if (readOneField(command, input, IsCountText, depth)) SetDepthLimit(fieldValue(depth));
+}
+
+// "memory N": the megabytes all tables may take together. The pawn cache is fixed, the
+// transposition table takes what is left (a power of two of megabytes, 1 at least). No search
+// runs when a command reaches here; the table is empty after it, the book too until the next
+// setup ("memory" comes just before "new").
+void ReadMemory(const std::string& command, std::istream& input) {
+    std::string field;
+    if (!readOneField(command, input, IsCountText, field)) return;
+    const long long total = fieldValue(field);
+    const std::size_t megabytes = SetTableMemory(std::size_t(total));
+    logLine("-M: memory ", total, " MB: transposition table ", megabytes, " MB");
 }
 
 void SetUp(const char* text) {
@@ -165,14 +231,20 @@ void TakeBackMoves(int count, const char* command) {
     gameSession.TakeBack(count, command);
 }
 
-// A move is played only when it is legal in the game position; in force mode the engine
-// does not answer it.
-void ReceiveMove(const std::string& word, Move move) {
+void ReportIllegalMove(const std::string& word) {
+    const std::string quoted = Quoted(word, QuotedWordLimit);
+    std::printf("Illegal move: %s\n", quoted.c_str());
+    logLine("-M: Illegal move: ", quoted);
+}
+
+// A word shaped like a move is played only when it is exactly a legal move of the game
+// position; in force mode the engine does not answer it.
+void ReceiveMove(const std::string& word) {
     applyRequestedSide();
     if (!needsPosition(word)) return;
-    if (!gameSession.PlayMove(move)) {
-        std::printf("Illegal move: %s\n", word.c_str());
-        logLine("-M: Illegal move: ", word);
+    const Move move = ParseGameMoveWord(word);
+    if (move == NoMove || !gameSession.PlayMove(move)) {
+        ReportIllegalMove(word);
         return;
     }
     if (!forceMode) PlayEngineMove();
@@ -188,7 +260,7 @@ void Go() {
 // and start the analysis of the new position; "exit" leaves the mode, "." asks how far the
 // search has come. Nothing else is carried out, "quit" and "ping" apart. False after "quit".
 bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
-    const Move move = ParseGameMove(word.c_str());
+    const bool move = ShapedLikeMove(word);
     if (startsWith(word, "quit")) {
         LeaveAnalysis();
         Quit();
@@ -203,11 +275,14 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
         std::string number;
         input >> number;
         std::printf("pong %s\n", number.c_str());
-    } else if (move != NoMove || word == "undo" || startsWith(word, "new") || startsWith(word, "setboard")) {
+    } else if (move && !IsCoordinateText(word)) {
+        // No move of any position: the analysis goes on.
+        ReportIllegalMove(word);
+    } else if (move || word == "undo" || startsWith(word, "new") || startsWith(word, "setboard")) {
         PauseAnalysis();
-        if (move != NoMove) {
+        if (move) {
             forceMode = true;
-            ReceiveMove(word, move);
+            ReceiveMove(word);
         } else if (word == "undo") {
             gameSession.TakeBack(1, "undo");
         } else if (startsWith(word, "new")) {
@@ -219,15 +294,6 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
         ResumeAnalysis();
     }
     return true;
-}
-
-// Whether the word starts as a coordinate move does, as the move parser reads it; the game
-// position is not read.
-bool looksLikeMove(const std::string& word) {
-    auto square = [&](std::size_t i) {
-        return word[i] >= 'a' && word[i] <= 'h' && word[i + 1] >= '1' && word[i + 1] <= '8';
-    };
-    return word.size() >= 4 && square(0) && square(2);
 }
 
 // Words carried out at once while the engine thinks, on its own move or on the opponent's
@@ -246,7 +312,10 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
     } else if (startsWith(word, "quit")) {
         Quit();
         return false;
-    } else if (looksLikeMove(word) && pondering) {
+    } else if (ShapedLikeMove(word) && pondering && !IsCoordinateText(word)) {
+        // No move of any position: the pondering goes on.
+        ReportIllegalMove(word);
+    } else if (ShapedLikeMove(word) && pondering) {
         const ClockReport clock = XboardClockReport(gameSession.FullmoveNumber());
         if (gameSession.PonderHit(word.c_str(), &clock)) return true;
         // Not the expected reply: the pondering ends, its reply is taken back, and the move
@@ -261,10 +330,9 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         gameSession.Cancel();
         handled = false;
     } else if (startsWith(word, "time")) {
-        ReadTime(input);
+        ReadTime(word, input);
     } else if (word == "otim") {
-        long long opponentClock = 0;
-        readNumber(input, opponentClock);
+        ReadOpponentClock(word, input);
     } else if (word == "easy") {
         // Not pondering yet: none may start after the move.
         gameSession.RefusePondering();
@@ -284,6 +352,15 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
     return true;
 }
 
+// Commands of xboard's that the engine has no use for, whose arguments are only logged: a
+// feature's name, a player's name or a rating could read as a move or a command.
+bool takesArguments(const std::string& word) {
+    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "variant", "option", "cores",
+                                "egtpath", "protover", "nps", "setscore"})
+        if (word == command) return true;
+    return false;
+}
+
 // Carries out one word; false after "quit".
 bool Dispatch(const std::string& word, std::istream& input) {
     if (Analysing()) return DispatchWhileAnalysing(word, input);
@@ -293,10 +370,10 @@ bool Dispatch(const std::string& word, std::istream& input) {
         if (handled) return true;
     }
     if (startsWith(word, "time")) {
-        ReadTime(input);
-    } else if (const Move move = looksLikeMove(word) ? ParseGameMove(word.c_str()) : NoMove; move != NoMove) {
+        ReadTime(word, input);
+    } else if (ShapedLikeMove(word)) {
         // Only a word of a move's shape is parsed as one: "new" or "quit" never reads the game.
-        ReceiveMove(word, move);
+        ReceiveMove(word);
     } else if (startsWith(word, "go")) {
         Go();
     } else if (startsWith(word, "new")) {
@@ -306,7 +383,7 @@ bool Dispatch(const std::string& word, std::istream& input) {
         forceMode = true;
         LogRestOfLine(input);
     } else if (startsWith(word, "level")) {
-        ReadLevel(input);
+        ReadLevel(word, input);
     } else if (startsWith(word, "force")) {
         forceMode = true;
     } else if (startsWith(word, "setboard")) {
@@ -330,13 +407,14 @@ bool Dispatch(const std::string& word, std::istream& input) {
         gameSession.SetPonderAfterMove(true);
     } else if (word == "easy") {
         gameSession.SetPonderAfterMove(false);
+    } else if (word == "otim") {
+        ReadOpponentClock(word, input);
     } else if (word == "st") {
-        std::string seconds;
-        input >> seconds;
-        SetFixedTime(seconds.c_str());
+        ReadFixedTime(word, input);
     } else if (word == "sd") {
-        long long depth = 0;
-        if (readNumber(input, depth)) SetDepthLimit(depth);
+        ReadDepthLimit(word, input);
+    } else if (word == "memory") {
+        ReadMemory(word, input);
     } else if (word == "?") {
         // Nothing to move now: the engine is not thinking.
     } else if (word == "benchmark") {
@@ -351,7 +429,7 @@ bool Dispatch(const std::string& word, std::istream& input) {
     } else if (word == "analyze") {
         applyRequestedSide();
         EnterAnalysis();
-    } else if (word == "accepted" || word == "rejected") {
+    } else if (takesArguments(word)) {
         LogRestOfLine(input);
     }
     return true;
@@ -366,12 +444,13 @@ std::string greetedWith;
 
 // The GUI waits for the features until done=1, which comes after the tables are built. The
 // engine answers ping while it thinks, so xboard can tell a move meant for a game that has
-// moved on; SIGINT is ignored (the engine reads commands while it thinks).
+// moved on; SIGINT is ignored (the engine reads commands while it thinks), and so is SIGTERM
+// (see Handshake). The GUI sets the tables' size with "memory".
 void announceFeatures() {
     if (greetedWith.compare(0, 6, "xboard") != 0)
         std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
     std::printf("\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\n"
-                "feature sigint=0\nfeature myname=\"Drogun %s\"\n",
+                "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature myname=\"Drogun %s\"\n",
                 drogunVersion);
 }
 
@@ -382,6 +461,11 @@ void applySearchEvent(SearchEvent& event) { gameSession.Apply(event); }
 
 bool Handshake(const std::string& word) {
     greetedWith = word;
+    // xboard ends an engine with "quit" and, unless told otherwise (feature sigterm=0), a
+    // SIGTERM right after it, which kills a thinking engine before it has read the word: the
+    // Log would miss it. "quit" is carried out at once in every state, so the signal is not
+    // needed.
+    std::signal(SIGTERM, SIG_IGN);
     gameSession.Start(xboardDoor, announceFeatures);
     std::fputs("feature done=1\n", stdout);
     return true;

@@ -24,7 +24,32 @@ std::int64_t leadingNumber(const char*& text) {
     return value;
 }
 
+// Digits from `at`, at least one; returns the index after them, or npos.
+std::size_t skipDigits(const std::string& text, std::size_t at) {
+    const std::size_t start = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at > start ? at : std::string::npos;
+}
+
+// Digits, then optionally the separator and more digits, and nothing else.
+bool isNumberWithFraction(const std::string& text, char separator) {
+    std::size_t at = skipDigits(text, 0);
+    if (at == std::string::npos || at == text.size()) return at != std::string::npos;
+    if (text[at] != separator) return false;
+    return skipDigits(text, at + 1) == text.size();
+}
+
 }  // namespace
+
+bool IsCountText(const std::string& text) { return skipDigits(text, 0) == text.size(); }
+
+bool IsClockText(const std::string& text) {
+    return IsCountText(!text.empty() && text[0] == '-' ? text.substr(1) : text);
+}
+
+bool IsSecondsText(const std::string& text) { return isNumberWithFraction(text, '.'); }
+
+bool IsBaseText(const std::string& text) { return isNumberWithFraction(text, '.') || isNumberWithFraction(text, ':'); }
 
 void SetOwnClock(std::int64_t centiseconds) { ownClockMs = centiseconds < 0 ? 0 : 10 * centiseconds; }
 

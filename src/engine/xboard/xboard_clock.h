@@ -3,8 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/session/clock.h"
+
+// Whether a field of the clock commands reads whole as a number of its kind: a count ("40",
+// "0"), a clock in centiseconds ("30000", or "-50" for a flag already fallen), seconds ("5",
+// "0.5"), a level's base in minutes ("5", "0.5", "0:30"). A sign, a letter or anything
+// after the number makes the field unreadable.
+bool IsCountText(const std::string& text);
+bool IsClockText(const std::string& text);
+bool IsSecondsText(const std::string& text);
+bool IsBaseText(const std::string& text);
 
 // "time": the engine's own clock in centiseconds. A clock below zero (a flag already fallen)
 // counts as empty.

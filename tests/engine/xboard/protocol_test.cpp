@@ -46,7 +46,8 @@ TEST(Protocol, ANumberThatDoesNotParseLeavesTheNextCommandToTheLoop) {
     const EngineRun run = dir.run("xboard\ntime\nquit\n", 10);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.log, "::cmd:: time\n::cmd:: quit\n");
+    EXPECT_EQ(run.log, "::cmd:: time\n-M: Error (bad number): time\n::cmd:: quit\n");
+    EXPECT_EQ(run.output, Features + "Error (bad number): time\n");
 }
 
 TEST(Protocol, ResultWordsAreOnlyLogged) {

@@ -1,0 +1,58 @@
+// Which words the GUI meant as moves.
+#include "engine/xboard/move_word.h"
+
+#include <string_view>
+
+#include "notation/move_text.h"
+
+namespace {
+
+constexpr int MoveTextSize = 6;
+
+bool isFile(char c) { return c >= 'a' && c <= 'h'; }
+bool isUpperFile(char c) { return c >= 'A' && c <= 'H'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isRank(char c) { return c >= '1' && c <= '8'; }
+bool isSquare(const std::string& word, std::size_t at) { return isFile(word[at]) && isRank(word[at + 1]); }
+
+}  // namespace
+
+bool ShapedLikeMove(const std::string& word) {
+    if (word.size() < 2) return false;
+    const char first = word[0];
+    const char second = word[1];
+    // A square, or a file and a digit that were meant as one.
+    if ((isFile(first) || isUpperFile(first)) && isDigit(second)) return true;
+    // A piece's move in SAN, a drop included. No command starts with a capital letter.
+    if (first != '\0' && std::string_view("KQRBNP").find(first) != std::string_view::npos &&
+        (isFile(second) || isRank(second) || second == 'x' || second == '@'))
+        return true;
+    // A pawn's capture ("exd5"); "exit" and "exclude" are commands.
+    if (isFile(first) && second == 'x' && word.size() >= 4 && isFile(word[2]) && isDigit(word[3])) return true;
+    // Castling, with letters or with zeros.
+    return word.rfind("O-O", 0) == 0 || word.rfind("0-0", 0) == 0 || word.rfind("o-o", 0) == 0;
+}
+
+bool IsCoordinateText(const std::string& word) {
+    if (word.size() != 4 && word.size() != 5) return false;
+    if (!isSquare(word, 0) || !isSquare(word, 2)) return false;
+    return word.size() == 4 || std::string_view("qrbn").find(word[4]) != std::string_view::npos;
+}
+
+Move ParseGameMoveWord(const std::string& word) {
+    if (!IsCoordinateText(word)) return NoMove;
+    const Move move = ParseGameMove(word.c_str());
+    if (move == NoMove) return NoMove;
+    // The parser reads the squares and a promotion letter only where a pawn moves: "g1f3q"
+    // would read as g1f3.
+    char text[MoveTextSize];
+    MoveToText(text, move);
+    return word == text ? move : NoMove;
+}
+
+std::string Quoted(const std::string& text, std::size_t limit) {
+    std::string quoted = text.substr(0, limit);
+    for (char& c : quoted)
+        if (c < ' ' || c > '~') c = '?';
+    return quoted;
+}
