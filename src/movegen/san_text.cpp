@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int MoveTextSize = 6;
 // The deepest line a search reports, with room to spare.
 constexpr int LongestLine = 128;
 

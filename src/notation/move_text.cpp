@@ -83,3 +83,21 @@ Move ParseGameMove(const char* text) {
 Move ParseMove(const char* text) {
     return parse(text, position.board, position.castling, position.epSquare);
 }
+
+bool IsCoordinateText(std::string_view text) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    if (!isFile(text[0]) || !isRank(text[1]) || !isFile(text[2]) || !isRank(text[3])) return false;
+    return text.size() == 4 || std::string_view("qrbn").find(text[4]) != std::string_view::npos;
+}
+
+Move ParseGameMoveWord(std::string_view text) {
+    if (!IsCoordinateText(text)) return NoMove;
+    char word[MoveTextSize] = {};
+    text.copy(word, text.size());
+    const Move move = ParseGameMove(word);
+    if (move == NoMove) return NoMove;
+    // The parser reads a promotion letter only where a pawn moves: "g1f3q" would read as g1f3.
+    char written[MoveTextSize];
+    MoveToText(written, move);
+    return text == written ? move : NoMove;
+}

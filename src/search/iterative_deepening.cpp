@@ -59,7 +59,6 @@ inline bool isMateWithinLimit(int v) {
 
 // The depth field of an entry's data word (bits 0..6).
 constexpr std::uint32_t EntryDepthBits = 0x7F;
-constexpr int MoveTextSize = 6;
 // Below any rating a known position can have: a move whose position the table does not hold.
 constexpr int UnknownRating = std::numeric_limits<int>::min();
 

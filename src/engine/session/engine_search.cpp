@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int MaxPvMoves = 63;
-constexpr int MoveTextSize = 6;
 
 std::thread supervisor;
 

@@ -28,7 +28,6 @@ std::vector<Move> gameMoves;
 int setupFullmove = 1;
 bool setupBlackToMove = false;
 
-constexpr int MoveTextSize = 6;
 constexpr int FenTextSize = 100;
 
 // The initial position, White to move (the key alone does not tell the side).

@@ -49,7 +49,6 @@ namespace {
 constexpr std::int16_t MatesInOneScore = MateBase - 1;
 // The count of earlier occurrences that makes a position a draw.
 constexpr std::uint8_t ThirdOccurrence = 2;
-constexpr int MoveTextSize = 6;
 
 // The search a wait waits for, and the last one whose answer was played.
 SearchNumber awaitedSearch = 0;

@@ -34,7 +34,7 @@ bool setUp(const std::string& setup) {
 // Plays the moves from index first on; false at an illegal one, which is reported.
 bool playMoves(const std::vector<std::string>& moves, std::size_t first) {
     for (std::size_t i = first; i < moves.size(); ++i) {
-        const Move move = ParseGameMove(moves[i].c_str());
+        const Move move = ParseGameMoveWord(moves[i]);
         if (move == NoMove || !gameSession.PlayMove(move)) {
             std::printf("info string illegal move %s\n", moves[i].c_str());
             logLine("-M: Illegal move: ", moves[i]);
@@ -86,7 +86,7 @@ bool SetUciPosition(const std::vector<std::string>& words) {
         if (gameSession.SetUp(restored.c_str()) != GameSetup::Rejected) {
             placedSetup = previousSetup;
             for (const std::string& move : previousMoves) {
-                gameSession.ReplayMove(ParseGameMove(move.c_str()));
+                gameSession.ReplayMove(ParseGameMoveWord(move));
                 placedMoves.push_back(move);
             }
         }

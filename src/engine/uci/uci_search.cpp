@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int MoveTextSize = 6;
 
 void sendLine(const std::string& line) {
     const std::string text = line + "\n";
@@ -53,7 +52,7 @@ void StartUciSearch(const GoFields& fields) {
     request.nodes = std::uint64_t(fields.nodes);
     request.mateMoves = int(fields.mate);
     for (const std::string& word : fields.searchMoves) {
-        const Move move = ParseGameMove(word.c_str());
+        const Move move = ParseGameMoveWord(word);
         if (gameSession.LegalInGame(move)) request.rootMoves.push_back(move);
     }
     if (!fields.searchMoves.empty() && request.rootMoves.empty()) {

@@ -1,6 +1,7 @@
 // The xboard start-up handshake and the command loop.
 #include "engine/xboard/command_loop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
-#include "engine/session/table_memory.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
@@ -147,15 +147,16 @@ void ReadDepthLimit(const std::string& command, std::istream& input) {
     if (readOneField(command, input, IsCountText, depth)) SetDepthLimit(fieldValue(depth));
 }
 
-// "memory N": the megabytes all tables may take together. The pawn cache is fixed, the
-// transposition table takes what is left (a power of two of megabytes, 1 at least). No search
-// runs when a command reaches here; the table is empty after it, the book too until the next
-// setup ("memory" comes just before "new").
+// "memory N": the megabytes the tables may take. The transposition table takes the largest
+// power of two within N (1 at least); the pawn cache's fixed 2 MB are left out of the sum, so
+// that xboard's usual "memory 64" keeps the table at its own 64 MB rather than halving it. No
+// search runs when a command reaches here; the table is empty after it, the book too until the
+// next setup ("memory" comes just before "new").
 void ReadMemory(const std::string& command, std::istream& input) {
     std::string field;
     if (!readOneField(command, input, IsCountText, field)) return;
     const long long total = fieldValue(field);
-    const std::size_t megabytes = SetTableMemory(std::size_t(total));
+    const int megabytes = ResizeTable(int(std::clamp<long long>(total, SmallestTableSize, LargestTableSize)));
     logLine("-M: memory ", total, " MB: transposition table ", megabytes, " MB");
 }
 

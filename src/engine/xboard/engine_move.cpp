@@ -12,7 +12,6 @@ bool postThinking = false;
 
 namespace {
 
-constexpr int MoveTextSize = 6;
 constexpr int ThinkingLineSize = 1024;
 
 // An analysis always shows its thinking: that is what it is for.

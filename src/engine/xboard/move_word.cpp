@@ -7,13 +7,10 @@
 
 namespace {
 
-constexpr int MoveTextSize = 6;
-
 bool isFile(char c) { return c >= 'a' && c <= 'h'; }
 bool isUpperFile(char c) { return c >= 'A' && c <= 'H'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isRank(char c) { return c >= '1' && c <= '8'; }
-bool isSquare(const std::string& word, std::size_t at) { return isFile(word[at]) && isRank(word[at + 1]); }
 
 }  // namespace
 
@@ -33,22 +30,7 @@ bool ShapedLikeMove(const std::string& word) {
     return word.rfind("O-O", 0) == 0 || word.rfind("0-0", 0) == 0 || word.rfind("o-o", 0) == 0;
 }
 
-bool IsCoordinateText(const std::string& word) {
-    if (word.size() != 4 && word.size() != 5) return false;
-    if (!isSquare(word, 0) || !isSquare(word, 2)) return false;
-    return word.size() == 4 || std::string_view("qrbn").find(word[4]) != std::string_view::npos;
-}
 
-Move ParseGameMoveWord(const std::string& word) {
-    if (!IsCoordinateText(word)) return NoMove;
-    const Move move = ParseGameMove(word.c_str());
-    if (move == NoMove) return NoMove;
-    // The parser reads the squares and a promotion letter only where a pawn moves: "g1f3q"
-    // would read as g1f3.
-    char text[MoveTextSize];
-    MoveToText(text, move);
-    return word == text ? move : NoMove;
-}
 
 std::string Quoted(const std::string& text, std::size_t limit) {
     std::string quoted = text.substr(0, limit);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "board/types.h"
+#include "notation/move_text.h"
 
 // Whether the word reads as a move meant for the board: coordinates ("e2e4", and the forms
 // that miss, such as "E2E4", "e9e4", "e2-e4", "e2e4x"), SAN ("e4", "Nf3", "exd5", "O-O",
@@ -12,13 +12,6 @@
 // an "Illegal move".
 bool ShapedLikeMove(const std::string& word);
 
-// Whether the word is a move in the engine's notation, whole: two squares and, for a
-// promotion, a lowercase piece letter ("e2e4", "e7e8q"), nothing before or after.
-bool IsCoordinateText(const std::string& word);
-
-// The move the word names in the game position, when the word is exactly that move's text
-// (a trailing letter, sign or byte makes it no move); NoMove otherwise. No legality test.
-Move ParseGameMoveWord(const std::string& word);
 
 // Words and lines as a reply quotes them: printable ASCII ('?' for any other byte) and at most
 // `limit` bytes, so a megabyte of junk is not sent back to the GUI whole.

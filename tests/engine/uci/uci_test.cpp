@@ -157,10 +157,13 @@ TEST_F(Uci, IllegalMoveIsReportedAndTheRestIgnored) {
     expectLegal(StartFen, {"e2e4", "e7e5"}, move);
     EXPECT_NE(dir.readFile("Drogun.log").find("-M: Illegal move: e2e4\n"), std::string::npos);
     // Neither a word that is no move at all nor an illegal position plays anything.
-    engine.send("position startpos moves e2e4 xyz\nposition fen 8/8/8/8/8/8/8/8 w - - 0 1\nisready\n");
+    // Nor does a move with junk after it: it is not read as the move it starts with.
+    engine.send("position startpos moves e2e4 xyz\nposition startpos moves g1f3zzz\n"
+                "position fen 8/8/8/8/8/8/8/8 w - - 0 1\nisready\n");
     seen.clear();
     ASSERT_TRUE(engine.readUntil("readyok", ReplyTimeout, &seen));
     EXPECT_NE(seen.find("info string illegal move xyz\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("info string illegal move g1f3zzz\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("info string illegal position; the position stays\n"), std::string::npos) << seen;
 }
 

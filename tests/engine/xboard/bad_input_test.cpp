@@ -131,13 +131,13 @@ TEST(XboardBadInput, QuitWhileThinkingIsLoggedEvenWithTheSignalAfterIt) {
     EXPECT_NE(log.find("::cmd:: quit\n"), std::string::npos) << log;
 }
 
-TEST(XboardBadInput, MemorySizesTheTableFromWhatIsLeftAfterThePawnCache) {
+TEST(XboardBadInput, MemorySizesTheTableToAPowerOfTwoWithinIt) {
     EngineDirectory dir;
     struct Case {
         const char* megabytes;
         const char* table;
     };
-    for (const Case c : {Case{"66", "64"}, Case{"65", "32"}, Case{"3", "1"}, Case{"1", "1"}, Case{"0", "1"}}) {
+    for (const Case c : {Case{"64", "64"}, Case{"100", "64"}, Case{"3", "2"}, Case{"1", "1"}, Case{"0", "1"}}) {
         const EngineRun run = runLikeAGui(dir, {{std::string("memory ") + c.megabytes + "\nnew\nsd 3\ngo\n", true}});
         EXPECT_NE(run.log.find(std::string("-M: memory ") + c.megabytes + " MB: transposition table " + c.table +
                                " MB\n"),
