@@ -132,7 +132,8 @@ std::string defenderMove(const std::string& fen, const std::vector<std::string>&
     return move;
 }
 
-// A short margin: a few seconds a move do not always find the shortest way, only a sure one.
+// A short margin: a search of depth 10 does not always find the shortest way, only a sure one.
+// Depth, not seconds, bounds each move, so a loaded machine plays the same game as an idle one.
 constexpr int MateMargin = 3;
 
 TEST(WonEndings, TheEngineMatesAgainstTheLongestDefenceWithinTheDistanceAndAMargin) {
@@ -141,7 +142,7 @@ TEST(WonEndings, TheEngineMatesAgainstTheLongestDefenceWithinTheDistanceAndAMarg
         SCOPED_TRACE(known.fen);
         ASSERT_TRUE(referee::setUp(known.fen));
         Board board;
-        board.send(std::string("setboard ") + known.fen + "\nst 2\ngo\n");
+        board.send(std::string("setboard ") + known.fen + "\nsd 10\nst 30\ngo\n");
         std::vector<std::string> played;
         int engineMoves = 0;
         std::string thinking;
