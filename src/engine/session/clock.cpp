@@ -44,6 +44,8 @@ void NoteAnswerDelay(std::uint32_t milliseconds) {
     }
 }
 
+void ForgetAnswerDelays() { worstAnswerDelayMs.store(0); }
+
 std::uint32_t SafetyMarginMs() {
     return std::min(MarginCeilingMs, MarginFloorMs + 2 * worstAnswerDelayMs.load());
 }

@@ -41,3 +41,5 @@ SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook);
 // output, as measured on the moves so far (the largest seen). The safety margin grows with it.
 void NoteAnswerDelay(std::uint32_t milliseconds);
 std::uint32_t SafetyMarginMs();
+// Back to no delay measured, as in a fresh process (the clock's tests start from there).
+void ForgetAnswerDelays();

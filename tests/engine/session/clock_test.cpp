@@ -25,6 +25,7 @@ struct BudgetCase {
 // two seconds on, a quarter of it below. No move, extra time included, past a third of the
 // clock less the margin.
 TEST(Clock, BudgetFromWhatTheGuiSaid) {
+    ForgetAnswerDelays();  // a session test earlier in this process may have measured one
     const BudgetCase cases[] = {
         // (20000 - 1000 - 30) / (5 + 1): five moves to the control, far more than clock / 40;
         // extra time up to a third of the clock.
@@ -90,6 +91,7 @@ struct GameCase {
 // the last, the increments are spent rather than banked, and a control of 40 moves still ends
 // nearly used up.
 TEST(Clock, GamesKeepACushionAndUseTheirTime) {
+    ForgetAnswerDelays();
     const GameCase cases[] = {
         // Settles at three increments: 24 s after each move from about move 20 on.
         {"10 s + 12 s", 10000, 12000, 0, 6697, 36090},
