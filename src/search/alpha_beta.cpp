@@ -10,6 +10,7 @@
 #include "search/quiescence.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_line.h"
 #include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
@@ -26,10 +27,15 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     countNode(searchCounters.nodeCount);
     const int distance = int(iterationDepth) - depth;
     const bool drawn = isDraw(distance == 1 ? 1 : 2);
+    startLine(distance, !drawn);
     ProbeResult probe{false, 0, NoMove};
     if (!drawn) {
+        const bool openWindow = beta - alpha > 1;
         probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
-        if (probe.endsNode) return probe.score;
+        if (probe.endsNode) {
+            if (openWindow) recallLine(distance, probe.hashMove);
+            return probe.score;
+        }
     }
 
     // 2. A re-search by the parent finds the list of the first search, ordered by the scores
@@ -90,6 +96,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
                 }
                 alpha = v;
                 bound = BoundExact;
+                extendLine(distance, move);
             }
             best = v;
             bestMove = move;
@@ -99,6 +106,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     // 6. A node that failed low keeps its best move as the hash move of its upper bound.
     if (best > -KingCaptureScore) {
         ttStore(std::uint8_t(depth), bound, best, bestMove, distance);
+        if (bound == BoundExact) rememberLine(distance);
         return best;
     }
 

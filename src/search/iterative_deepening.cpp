@@ -41,16 +41,6 @@ inline bool isMateWithinDepth(int v) {
     return v <= depth - MateBase || v >= MateBase - depth;
 }
 
-// The plies of the line logged and shown for a score: the iteration's depth, or for a mate the
-// whole way to it, which the table can hold past that depth.
-constexpr int LongestPv = 63;
-int pvPlies(int v) {
-    int plies = int(iterationDepth);
-    if (isWinningMate(v) && MateBase - v > plies) plies = MateBase - v;
-    if (isLosingMate(v) && MateBase + v > plies) plies = MateBase + v;
-    return plies < LongestPv ? plies : LongestPv;
-}
-
 // A mate for the side to move within the mate limit, if one is set.
 inline bool isMateWithinLimit(int v) {
     return searchLimits.mateMoves > 0 && isWinningMate(v) &&
@@ -229,9 +219,9 @@ Move iterativeDeepening() {
 
         // The root of a restricted search is not in the table: its line starts with the move.
         if (restricted)
-            PvTextAfter(pvText, rootBestMove, pvPlies(v));
+            PvTextAfter(pvText, rootBestMove, PvPlies(v, int(iterationDepth)));
         else
-            PvText(pvText, pvPlies(v));
+            PvText(pvText, PvPlies(v, int(iterationDepth)));
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
                 static_cast<const char*>(pvText));
         if (iterationListener != nullptr)

@@ -3,6 +3,7 @@
 
 #include "movegen/make_move.h"
 #include "notation/move_text.h"
+#include "search/scores.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"
 
@@ -16,7 +17,16 @@ char* append(char* out, const char* text) {
     return out;
 }
 
+constexpr int LongestPv = 63;
+
 }  // namespace
+
+int PvPlies(int score, int depth) {
+    int plies = depth;
+    if (isWinningMate(score) && MateBase - score > plies) plies = MateBase - score;
+    if (isLosingMate(score) && MateBase + score > plies) plies = MateBase + score;
+    return plies < LongestPv ? plies : LongestPv;
+}
 
 void PvText(char* buffer, int plies) {
     *buffer = '\0';

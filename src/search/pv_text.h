@@ -23,3 +23,7 @@ int PvLine(Move* moves, int plies);
 // The same for a line that starts with `first`, a move of the side to move, followed by the
 // table's moves after it: `plies` in all.
 void PvTextAfter(char* buffer, Move first, int plies);
+
+// The plies of the line logged and shown for a score found at this depth: the depth, or for a
+// mate the whole way to it, which the table can hold past that depth; at most 63.
+int PvPlies(int score, int depth);

@@ -9,6 +9,7 @@
 #include "movegen/make_move.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_line.h"
 #include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
@@ -31,8 +32,14 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. Any stored result applies: every store is at depth 0 or more.
     countNode(searchCounters.qnodeCount);
     const int distance = int(iterationDepth) - depth;
+    startLine(distance, false);
+    const bool openWindow = beta - alpha > 1;
     const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
-    if (probe.endsNode) return probe.score;
+    if (probe.endsNode) {
+        searchLines[distance].tableContinues = true;
+        if (openWindow) recallLine(distance, probe.hashMove);
+        return probe.score;
+    }
 
     // 2. Check information of the move at the parent's cursor, which led here.
     SearchPly& ply = *plyCursor;
@@ -79,11 +86,13 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
         makeMove(move, ply);
         ++plyCursor;
         std::int16_t v;
-        if (depth == DeepestQuiescenceDepth)
+        if (depth == DeepestQuiescenceDepth) {
             v = std::int16_t(-evaluate());
-        else if (bareKings())
+            startLine(distance + 1, false);
+        } else if (bareKings()) {
             v = 0;
-        else
+            startLine(distance + 1, false);
+        } else
             v = std::int16_t(-quiescence(depth - 1, std::int16_t(-beta), std::int16_t(-alpha)));
         --plyCursor;
         unmakeMove(move, ply);
@@ -98,6 +107,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
                 }
                 alpha = v;
                 bound = BoundExact;
+                extendLine(distance, move);
             }
             best = v;
             bestMove = move;
@@ -111,5 +121,6 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
         return mated;
     }
     ttStore(inCheck ? EvasionStoreDepth : 0, bound, best, bestMove, distance);
+    if (bound == BoundExact) rememberLine(distance);
     return best;
 }

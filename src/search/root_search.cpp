@@ -12,6 +12,7 @@
 #include "search/quiescence.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_line.h"
 #include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
@@ -50,6 +51,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     const auto depth = std::int16_t(iterationDepth);
     const bool restricted = searchLimits.rootMoveCount != 0;
     ProbeResult probe{false, 0, NoMove};
+    startLine(0, true);
     if (!restricted) {
         probe = ttProbe(depth, alpha, beta);
         if (probe.endsNode) return probe.score;
@@ -113,6 +115,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
             bestEntry = root.listCursor;
             bestMove = move;
             if (v > alpha) {
+                extendLine(0, move);
                 if (v >= beta) {
                     recordSearchCutoff(root, move, iterationDepth);
                     if (!restricted) ttStore(std::uint8_t(depth), BoundLower, v, move);

@@ -21,6 +21,7 @@
 #include "search/pv_text.h"
 #include "search/root_search.h"
 #include "search/search_control.h"
+#include "search/search_line.h"
 #include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/search_thread.h"
@@ -86,22 +87,10 @@ void reportIteration(std::uint32_t depth, int score, std::uint32_t /*alphaBetaNo
     report.score = score;
     report.nodes = std::uint32_t(searchedNodes());
     report.milliseconds = EngineSearchMilliseconds();
-    if (searchLimits.rootMoveCount != 0 && rootBestMove != NoMove) {
-        // The root of a search restricted to some moves is not in the table: its line is its
-        // best move and the table's line after it.
-        Move moves[MaxPvMoves];
-        moves[0] = rootBestMove;
-        // The table's line is read a record further up the search's plies, as the Log's is.
-        writeSnapshot(*plyCursor);
-        makeMove(moves[0], *plyCursor);
-        ++plyCursor;
-        const int count = 1 + PvLine(moves + 1, std::min(int(depth), MaxPvMoves) - 1);
-        --plyCursor;
-        unmakeMove(moves[0], *plyCursor);
-        SetReportLine(report, moves, count);
-    } else {
-        ReadTableLine(report, int(depth));
-    }
+    // The line the iteration proved, continued by the table past a node that took the table's
+    // word.
+    Move moves[MaxPvMoves];
+    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves)));
     PostSearchEvent(std::move(report));
 }
 

@@ -202,6 +202,38 @@ TEST_F(UciSearch, PvStopsWhereTheGameWouldEnd) {
     EXPECT_EQ(pvOf(lastPvLine(seen)).size(), 3u) << seen;
 }
 
+// A mate's line goes all the way: "mate N" shows 2N-1 plies (N < 0: 2|N|) ending in checkmate,
+// every iteration that announces one. Lines of mates found past the nominal depth used to end
+// where the table had lost a move of them.
+TEST_F(UciSearch, MatingPvGoesAllTheWayToTheMate) {
+    const struct {
+        Game game;
+        const char* go;
+    } cases[] = {
+        {MateInTwo, "go depth 6"},
+        {{"k7/8/1K6/8/8/8/8/7R b - - 0 1", {}}, "go depth 4"},      // mated in one
+        {{"5q2/k1K5/8/8/8/8/8/8 b - - 0 1", {}}, "go depth 10"},     // queen against king, in 5
+        {{"8/8/8/7Q/8/8/1k6/6K1 w - - 0 1", {}}, "go depth 13"},     // in 7
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game.fen);
+        std::string seen;
+        search(c.game, c.go, seen);
+        int mates = 0;
+        for (const std::string& line : linesOf(seen)) {
+            const long long mate = fieldOf(line, "mate");
+            if (mate == -1 && line.find(" mate -1 ") == std::string::npos) continue;
+            ++mates;
+            const std::vector<std::string> pv = pvOf(line);
+            EXPECT_EQ(pv.size(), std::size_t(mate > 0 ? 2 * mate - 1 : -2 * mate)) << line;
+            ASSERT_TRUE(referee::setUp(c.game.fen.c_str()));
+            for (const std::string& move : pv) ASSERT_TRUE(referee::play(move)) << line;
+            EXPECT_EQ(referee::outcome(), referee::Outcome::Mate) << line;
+        }
+        EXPECT_GT(mates, 0) << seen;
+    }
+}
+
 // A book move comes with a line of its own that a tester's tool accepts, and the book's
 // info string beside it; OwnBook false makes the engine search the same position.
 TEST_F(UciSearch, BookMoveHasItsLineAndOwnBookTurnsTheBookOff) {
