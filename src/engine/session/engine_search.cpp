@@ -56,6 +56,10 @@ bool pondering = false;
 bool ponderHit = false;
 SearchBudget hitBudget;
 
+// The last completed iteration's report, on the search thread: the verdict the search ends
+// with is most often that iteration's, and its line is the one the search proved.
+IterationReport lastIteration;
+
 }  // namespace
 
 void SetReportLine(IterationReport& report, const Move* moves, int count) {
@@ -71,8 +75,9 @@ void SetReportLine(IterationReport& report, const Move* moves, int count) {
     report.pvSan = SanLine(text.c_str());
 }
 
-void ReadTableLine(IterationReport& report, int plies) {
+void ReadTableLine(IterationReport& report) {
     Move moves[MaxPvMoves];
+    const int plies = PvPlies(report.score, int(report.depth));
     SetReportLine(report, moves, PvLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves));
 }
 
@@ -91,6 +96,7 @@ void reportIteration(std::uint32_t depth, int score, std::uint32_t /*alphaBetaNo
     // word.
     Move moves[MaxPvMoves];
     SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves)));
+    lastIteration = report;
     PostSearchEvent(std::move(report));
 }
 
@@ -113,7 +119,13 @@ SearchAnswer answerNow() {
         answer.verdict.score = entryScore(*entry);
         answer.verdict.nodes = answer.nodes;
         answer.verdict.milliseconds = answer.milliseconds;
-        ReadTableLine(answer.verdict, entryDepth(*entry));
+        if (lastIteration.depth == answer.verdict.depth && lastIteration.score == answer.verdict.score &&
+            !lastIteration.pv.empty() && lastIteration.pv.front() == answer.move) {
+            answer.verdict.pv = lastIteration.pv;
+            answer.verdict.pvSan = lastIteration.pvSan;
+        } else {
+            ReadTableLine(answer.verdict);
+        }
     }
     return answer;
 }
@@ -201,6 +213,7 @@ void StartEngineSearch(const SearchBudget& budget, bool ponder, SearchNumber num
         ponderHit = false;
     }
     reportingSearch = number;
+    lastIteration = IterationReport{};
     iterationListener = reportIteration;
     if (!ponder) logBudget(budget);
     searchStartMs = processMilliseconds();

@@ -33,9 +33,10 @@ std::uint32_t EngineSearchMilliseconds();
 // The line of a report: the moves from the live position, cut where the game would end, and
 // the same in SAN. Only where the live position is the root, as below.
 void SetReportLine(IterationReport& report, const Move* moves, int count);
-// The table's line from the live position, at most `plies` moves, as moves and in SAN. Only
-// where the live position is the root: with the search thread at rest or between iterations.
-void ReadTableLine(IterationReport& report, int plies);
+// The table's line from the live position for the report's score and depth (the depth's
+// plies, or for a mate the whole way to it), as moves and in SAN. Only where the live position
+// is the root: with the search thread at rest or between iterations.
+void ReadTableLine(IterationReport& report);
 
 // The move to play for a search's result: the searched move when it is legal, otherwise the
 // first legal move (a search cut off before anything was known of the root may leave none or

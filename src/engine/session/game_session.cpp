@@ -343,7 +343,7 @@ AnalysisOutcome GameSession::Analyse() {
         IterationReport report;
         report.depth = std::uint32_t(entryDepth(*entry));
         report.score = entryScore(*entry);
-        ReadTableLine(report, entryDepth(*entry));
+        ReadTableLine(report);
         if (!report.pv.empty() && door_.thinking != nullptr) door_.thinking(report);
     }
     SearchBudget budget;
