@@ -32,12 +32,14 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. Any stored result applies: every store is at depth 0 or more.
     countNode(searchCounters.qnodeCount);
     const int distance = int(iterationDepth) - depth;
-    startLine(distance, false);
-    const bool openWindow = beta - alpha > 1;
+    //    The searched line ends here unless the table has a say: a result taken from it, or a
+    //    window it narrowed, which a move can then only equal (the table keeps that move).
+    const std::int16_t alphaBefore = alpha;
+    const std::int16_t betaBefore = beta;
     const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
+    startLine(distance, probe.endsNode || alpha != alphaBefore || beta != betaBefore);
     if (probe.endsNode) {
-        searchLines[distance].tableContinues = true;
-        if (openWindow) recallLine(distance, probe.hashMove);
+        if (betaBefore - alphaBefore > 1) recallLine(distance, probe.hashMove);
         return probe.score;
     }
 
