@@ -33,7 +33,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
         const bool openWindow = beta - alpha > 1;
         probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
         if (probe.endsNode) {
-            if (openWindow) recallLine(distance, probe.hashMove);
+            if (openWindow) recallLine(distance, probe.hashMove, probe.score);
             return probe.score;
         }
     }
@@ -106,7 +106,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     // 6. A node that failed low keeps its best move as the hash move of its upper bound.
     if (best > -KingCaptureScore) {
         ttStore(std::uint8_t(depth), bound, best, bestMove, distance);
-        if (bound == BoundExact) rememberLine(distance);
+        if (bound == BoundExact) rememberLine(distance, best);
         return best;
     }
 

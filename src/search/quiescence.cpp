@@ -39,7 +39,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     const ProbeResult probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
     startLine(distance, probe.endsNode || alpha != alphaBefore || beta != betaBefore);
     if (probe.endsNode) {
-        if (betaBefore - alphaBefore > 1) recallLine(distance, probe.hashMove);
+        if (betaBefore - alphaBefore > 1) recallLine(distance, probe.hashMove, probe.score);
         return probe.score;
     }
 
@@ -123,6 +123,6 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
         return mated;
     }
     ttStore(inCheck ? EvasionStoreDepth : 0, bound, best, bestMove, distance);
-    if (bound == BoundExact) rememberLine(distance);
+    if (bound == BoundExact) rememberLine(distance, best);
     return best;
 }

@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "movegen/make_move.h"
 #include "search/pv_text.h"
+#include "search/transposition.h"
 
 SearchLine searchLines[SearchPlyCount + 1];
 
@@ -21,6 +22,7 @@ struct KeptLine {
     std::uint8_t side;
     std::uint8_t length;  // 0: empty slot
     bool tableContinues;
+    std::int16_t score;  // as the table holds it
     Move moves[KeptLineLength];
 };
 
@@ -30,7 +32,7 @@ KeptLine& slotOf(HashKey key) { return keptLines[std::uint32_t(key >> 32) & (Kep
 
 }  // namespace
 
-void rememberLine(int distance) {
+void rememberLine(int distance, std::int16_t score) {
     const SearchLine& line = searchLines[distance];
     KeptLine& kept = slotOf(position.hashKey);
     if (line.length == 0) {
@@ -42,14 +44,15 @@ void rememberLine(int distance) {
     kept.key = position.hashKey;
     kept.side = std::uint8_t(sideToMove);
     kept.length = std::uint8_t(length);
+    kept.score = scoreToTable(score, distance);
     kept.tableContinues = line.tableContinues || length < line.length;
     for (int i = 0; i < length; ++i) kept.moves[i] = line.moves[i];
 }
 
-void recallLine(int distance, Move hashMove) {
+void recallLine(int distance, Move hashMove, std::int16_t score) {
     const KeptLine& kept = slotOf(position.hashKey);
     if (kept.length == 0 || kept.key != position.hashKey || kept.side != sideToMove ||
-        kept.moves[0] != hashMove)
+        kept.moves[0] != hashMove || kept.score != scoreToTable(score, distance))
         return;
     SearchLine& line = searchLines[distance];
     int length = kept.length;

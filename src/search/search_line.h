@@ -1,6 +1,8 @@
 // The principal variation as the search proved it, node by node.
 #pragma once
 
+#include <cstdint>
+
 #include "board/types.h"
 #include "search/search_plies.h"
 
@@ -37,12 +39,13 @@ inline void extendLine(int distance, Move move) {
     line.tableContinues = below.tableContinues;
 }
 
-// A node with an exact result keeps its line for the current position, so that a node of a
-// later search that takes that result from the table can take the line with it. `recallLine`
-// gives the node at this distance the line kept for the current position, if any, starting
-// with `hashMove` (the table's move, which the line must agree with).
-void rememberLine(int distance);
-void recallLine(int distance, Move hashMove);
+// A node with an exact result keeps its line for the current position (`score` as the table
+// holds it, counted from the node), so that a node of a later search that takes that result
+// from the table can take the line with it. `recallLine` gives the node at this distance the
+// line kept for the current position, if it is the line of the result the table gave: the
+// same first move (the table's move) and the same score.
+void rememberLine(int distance, std::int16_t score);
+void recallLine(int distance, Move hashMove, std::int16_t score);
 
 // The line of the last root search, at most `plies` moves into `moves`, continued by the
 // table's line where the search's own may be (all of it when the root took the table's
