@@ -5,7 +5,9 @@
 
 #include "board/position.h"
 #include "movegen/make_move.h"
+#include "movegen/legal_moves.h"
 #include "search/pv_text.h"
+#include "search/scores.h"
 #include "search/transposition.h"
 
 SearchLine searchLines[SearchPlyCount + 1];
@@ -62,8 +64,60 @@ void recallLine(int distance, Move hashMove, std::int16_t score) {
     line.tableContinues = kept.tableContinues || length < kept.length;
 }
 
-int SearchedLine(Move* moves, int plies) {
-    const SearchLine& root = searchLines[0];
+namespace {
+
+// Mates this many plies away or fewer are completed by trying every move.
+constexpr int CompletedMatePlies = 3;
+
+// Whether the table's entry for the live position belongs on a mate's line `distance` plies
+// below the root, whose score at the root is `rootScore`: it scores the position as that mate,
+// seen from the side to move there.
+bool onTheMateLine(const HashEntry& entry, int distance, int rootScore) {
+    const int expected = distance % 2 == 0 ? rootScore : -rootScore;
+    return scoreFromTable(entryScore(entry), distance) == expected;
+}
+
+// Writes a line of exactly `plies` moves from the live position that ends in checkmate, where
+// every move of the side to move at the start mates in time and every reply of the other side
+// is mated in time. The side to move at the start mates when plies is odd. Plays on records
+// above the cursor and takes everything back.
+bool completeMate(Move* out, int plies) {
+    Move moves[MoveListCapacity];
+    const int count = legalMoves(moves);
+    if (plies == 0) return count == 0 && sideToMoveInCheck();
+    if (count == 0 || plyCursor >= searchPlies + SearchPlyCount - 1) return false;
+    const bool mating = plies % 2 == 1;
+    for (int i = 0; i < count; ++i) {
+        writeSnapshot(*plyCursor);
+        makeMove(moves[i], *plyCursor);
+        ++plyCursor;
+        Move line[CompletedMatePlies];
+        const bool mated = completeMate(line, plies - 1);
+        --plyCursor;
+        unmakeMove(moves[i], *plyCursor);
+        // The mating side takes the first move that mates; the other side's first reply stands
+        // for all of them, once every one is mated.
+        if (mating != mated) {
+            if (mating) continue;
+            return false;
+        }
+        if (mating || i == 0) {
+            out[0] = moves[i];
+            for (int j = 0; j < plies - 1; ++j) out[j + 1] = line[j];
+        }
+        if (mating) return true;
+    }
+    return !mating;
+}
+
+}  // namespace
+
+namespace {
+
+int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
+    const bool mate = isWinningMate(rootScore) || isLosingMate(rootScore);
+    const int matePlies = isWinningMate(rootScore) ? MateBase - rootScore : MateBase + rootScore;
+    if (mate && matePlies < plies) plies = matePlies;
     int count = root.length < plies ? root.length : plies;
     // Each move played needs a record above the cursor for the next position.
     const int room = int(searchPlies + SearchPlyCount - 1 - plyCursor);
@@ -74,10 +128,54 @@ int SearchedLine(Move* moves, int plies) {
         makeMove(moves[i], *plyCursor);
         ++plyCursor;
     }
-    const int more = count == root.length && root.tableContinues ? PvLine(moves + count, plies - count) : 0;
-    for (int i = count - 1; i >= 0; --i) {
+    // The table's line where the search took the table's word: for a mate only as long as the
+    // table scores each position as that same mate, for the table's move may be a cut-off's
+    // (good enough, not the mate).
+    if (count == root.length && root.tableContinues) {
+        while (count < plies && plyCursor < searchPlies + SearchPlyCount - 1) {
+            const HashEntry* entry = ttLookup();
+            if (entry == nullptr || (mate && !onTheMateLine(*entry, count, rootScore))) break;
+            const Move move = entryMove(*entry);
+            if (move == NoMove || moveKind(move) == MarkerKind || !isLegalMove(move)) break;
+            moves[count++] = move;
+            writeSnapshot(*plyCursor);
+            makeMove(move, *plyCursor);
+            ++plyCursor;
+        }
+    }
+    // A mate's line must end in that mate. The last few plies, missing or not mating (the table
+    // lost them, or gave a cut-off's move), are found again by trying every move: first the
+    // missing ones alone, then with one more taken back at a time. Where that finds no mate, the
+    // line stays as it was.
+    int played = count;
+    if (mate) {
+        for (int need = plies - count; need <= CompletedMatePlies; ++need) {
+            Move tail[CompletedMatePlies];
+            if (completeMate(tail, need)) {
+                for (int i = 0; i < need; ++i) moves[played + i] = tail[i];
+                count = plies;
+                break;
+            }
+            if (played == 0) break;
+            --played;
+            --plyCursor;
+            unmakeMove(moves[played], *plyCursor);
+        }
+    }
+    for (int i = played - 1; i >= 0; --i) {
         --plyCursor;
         unmakeMove(moves[i], *plyCursor);
     }
-    return count + more;
+    return count;
+}
+
+}  // namespace
+
+int SearchedLine(Move* moves, int plies, int rootScore) { return lineFrom(searchLines[0], moves, plies, rootScore); }
+
+int TableLine(Move* moves, int plies, int rootScore) {
+    SearchLine none;
+    none.length = 0;
+    none.tableContinues = true;
+    return lineFrom(none, moves, plies, rootScore);
 }

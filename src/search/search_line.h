@@ -47,8 +47,13 @@ inline void extendLine(int distance, Move move) {
 void rememberLine(int distance, std::int16_t score);
 void recallLine(int distance, Move hashMove, std::int16_t score);
 
-// The line of the last root search, at most `plies` moves into `moves`, continued by the
-// table's line where the search's own may be (all of it when the root took the table's
-// result). Returns how many. Plays the moves on the live position and takes them back; runs
-// only while no search runs.
-int SearchedLine(Move* moves, int plies);
+// The line of the last root search for its score, at most `plies` moves into `moves`: the
+// moves the search proved, continued by the table's where the search took the table's word
+// (all of it when the root did). A mate's line is at most the mate's length, follows the table
+// only through positions the table scores as that mate, and has its last three plies or fewer
+// found again by trying every move when the table lost them. Returns how many. Plays the moves
+// on the live position and takes them back; runs only while no search runs.
+int SearchedLine(Move* moves, int plies, int rootScore);
+
+// The same from the table alone: the table's line for the live position and its score.
+int TableLine(Move* moves, int plies, int rootScore);

@@ -78,7 +78,7 @@ void SetReportLine(IterationReport& report, const Move* moves, int count) {
 void ReadTableLine(IterationReport& report) {
     Move moves[MaxPvMoves];
     const int plies = PvPlies(report.score, int(report.depth));
-    SetReportLine(report, moves, PvLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves));
+    SetReportLine(report, moves, TableLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves, report.score));
 }
 
 namespace {
@@ -95,7 +95,7 @@ void reportIteration(std::uint32_t depth, int score, std::uint32_t /*alphaBetaNo
     // The line the iteration proved, continued by the table past a node that took the table's
     // word.
     Move moves[MaxPvMoves];
-    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves)));
+    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves), score));
     lastIteration = report;
     PostSearchEvent(std::move(report));
 }
