@@ -92,12 +92,12 @@ bool completeMate(Move* out, int plies) {
         makeMove(moves[i], *plyCursor);
         ++plyCursor;
         Move line[CompletedMatePlies];
-        const bool mated = completeMate(line, plies - 1);
+        const bool endsInMate = completeMate(line, plies - 1);
         --plyCursor;
         unmakeMove(moves[i], *plyCursor);
-        // The mating side takes the first move that mates; the other side's first reply stands
-        // for all of them, once every one is mated.
-        if (mating != mated) {
+        // The mating side takes the first move that mates in time; the other side's first reply
+        // stands for all of them, once every one is mated in time.
+        if (!endsInMate) {
             if (mating) continue;
             return false;
         }

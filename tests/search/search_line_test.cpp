@@ -1,0 +1,86 @@
+// The line a GUI is shown for a mate: the mate's length, ending in it, even where the table has
+// lost the last plies or kept a cut-off's move in place of the mating one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "movegen/legal_moves.h"
+#include "search/scores.h"
+#include "search/search_line.h"
+#include "search_fixture.h"
+
+namespace {
+
+// Mate in two: Kb6 Kb8 Rh8#.
+constexpr const char* MateInTwo = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+constexpr int MateInTwoScore = MateBase - 3;
+
+struct LineCase {
+    const char* name;
+    const char* fen;
+    int score;
+    std::vector<const char*> searched;  // the root's line as the search left it
+    std::vector<const char*> shown;     // the line SearchedLine gives
+    bool endsInMate;
+};
+
+class SearchLineTest : public SearchFixture {
+protected:
+    // The line as text, and whether playing it from the live position ends in checkmate; the
+    // position is left as it was.
+    static std::vector<std::string> texts(const Move* moves, int count, bool& mates) {
+        std::vector<std::string> out;
+        std::vector<PlyRecord> records(std::size_t(count) + 1);
+        for (int i = 0; i < count; ++i) {
+            out.push_back(textOf(moves[i]));
+            writeSnapshot(records[std::size_t(i)]);
+            makeMove(moves[i], records[std::size_t(i)]);
+        }
+        Move replies[MoveListCapacity];
+        mates = legalMoves(replies) == 0 && sideToMoveInCheck();
+        for (int i = count - 1; i >= 0; --i) unmakeMove(moves[i], records[std::size_t(i)]);
+        return out;
+    }
+};
+
+// The table is empty after the setup: whatever the searched line lacks, only trying every
+// move can find.
+TEST_F(SearchLineTest, AMatesLineIsCompletedAndEndsInTheMate) {
+    const LineCase cases[] = {
+        {"the last two plies lost", MateInTwo, MateInTwoScore, {"c6b6"}, {"c6b6", "a8b8", "h1h8"}, true},
+        {"all of it lost", MateInTwo, MateInTwoScore, {}, {"c6b6", "a8b8", "h1h8"}, true},
+        {"a last move that does not mate", MateInTwo, MateInTwoScore, {"c6b6", "a8b8", "h1h7"},
+         {"c6b6", "a8b8", "h1h8"}, true},
+        {"mated in one, the reply lost", "k7/8/1K6/8/8/8/8/7R b - - 0 1", -(MateBase - 2), {"a8b8"},
+         {"a8b8", "h1h8"}, true},
+        // A mate the position does not have is not made up: the line stays as it was.
+        {"no such mate", initialFen, MateInTwoScore, {"e2e4", "e7e5"}, {"e2e4", "e7e5"}, false},
+        // Not a mate: the searched line as it is.
+        {"a quiet line", MateInTwo, 500, {"c6b6", "a8b8"}, {"c6b6", "a8b8"}, false},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFen(c.fen);
+        SearchLine& root = searchLines[0];
+        root.length = int(c.searched.size());
+        root.tableContinues = true;
+        {
+            std::vector<PlyRecord> records(c.searched.size());
+            for (std::size_t i = 0; i < c.searched.size(); ++i) {
+                root.moves[i] = moveOf(c.searched[i]);
+                writeSnapshot(records[i]);
+                makeMove(root.moves[i], records[i]);
+            }
+            for (std::size_t i = c.searched.size(); i-- > 0;) unmakeMove(root.moves[i], records[i]);
+        }
+        Move moves[63];
+        const int count = SearchedLine(moves, 63, c.score);
+        bool mates = false;
+        EXPECT_EQ(texts(moves, count, mates), std::vector<std::string>(c.shown.begin(), c.shown.end()));
+        EXPECT_EQ(mates, c.endsInMate);
+        EXPECT_EQ(plyCursor, searchPlies);
+    }
+}
+
+}  // namespace
