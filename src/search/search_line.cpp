@@ -174,8 +174,7 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
 int SearchedLine(Move* moves, int plies, int rootScore) { return lineFrom(searchLines[0], moves, plies, rootScore); }
 
 int TableLine(Move* moves, int plies, int rootScore) {
-    SearchLine none;
-    none.length = 0;
+    SearchLine none{};
     none.tableContinues = true;
     return lineFrom(none, moves, plies, rootScore);
 }
