@@ -39,9 +39,9 @@ inline void extendLine(int distance, Move move) {
     line.tableContinues = below.tableContinues;
 }
 
-// A node with an exact result keeps its line for the current position (`score` as the table
-// holds it, counted from the node), so that a node of a later search that takes that result
-// from the table can take the line with it. `recallLine` gives the node at this distance the
+// A node with an exact result (`score`, as the search has it at this distance) keeps its line
+// for the current position, so that a node of a later search that takes that result from the
+// table can take the line with it. `recallLine` gives the node at this distance the
 // line kept for the current position, if it is the line of the result the table gave: the
 // same first move (the table's move) and the same score.
 void rememberLine(int distance, std::int16_t score);
