@@ -122,7 +122,14 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
     // Each move played needs a record above the cursor for the next position.
     const int room = int(searchPlies + SearchPlyCount - 1 - plyCursor);
     if (count > room) count = room;
+    // Each move is tested as the game would (which also confirms a castling the move before
+    // left pending, as a generator must before the next snapshot): a line kept for a position
+    // and recalled is only as good as its key.
     for (int i = 0; i < count; ++i) {
+        if (!isLegalMove(root.moves[i])) {
+            count = i;
+            break;
+        }
         moves[i] = root.moves[i];
         writeSnapshot(*plyCursor);
         makeMove(moves[i], *plyCursor);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/consistency.h"
 #include "movegen/legal_moves.h"
 #include "search/scores.h"
 #include "search/search_line.h"
@@ -56,8 +57,13 @@ TEST_F(SearchLineTest, AMatesLineIsCompletedAndEndsInTheMate) {
          {"a8b8", "h1h8"}, true},
         // A mate the position does not have is not made up: the line stays as it was.
         {"no such mate", initialFen, MateInTwoScore, {"e2e4", "e7e5"}, {"e2e4", "e7e5"}, false},
-        // Not a mate: the searched line as it is.
+        // Not a mate: the searched line as it is, castlings and the moves after them included.
         {"a quiet line", MateInTwo, 500, {"c6b6", "a8b8"}, {"c6b6", "a8b8"}, false},
+        {"castlings", "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", 0, {"e1g1", "e8c8", "g1h1"},
+         {"e1g1", "e8c8", "g1h1"}, false},
+        // The same with a mate claimed: the moves after the castlings are tried on the position.
+        {"castlings, a mate claimed", "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", MateBase - 5,
+         {"e1g1", "e8c8", "g1h1"}, {"e1g1", "e8c8", "g1h1"}, false},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +80,12 @@ TEST_F(SearchLineTest, AMatesLineIsCompletedAndEndsInTheMate) {
             }
             for (std::size_t i = c.searched.size(); i-- > 0;) unmakeMove(root.moves[i], records[i]);
         }
+        const HashKey key = position.hashKey;
         Move moves[63];
         const int count = SearchedLine(moves, 63, c.score);
+        // The live position is as it was, down to the rotated sets.
+        EXPECT_EQ(position.hashKey, key);
+        EXPECT_TRUE(positionIsConsistent("after SearchedLine"));
         bool mates = false;
         EXPECT_EQ(texts(moves, count, mates), std::vector<std::string>(c.shown.begin(), c.shown.end()));
         EXPECT_EQ(mates, c.endsInMate);
