@@ -29,12 +29,14 @@ struct LineCase {
 class SearchLineTest : public SearchFixture {
 protected:
     // The line as text, and whether playing it from the live position ends in checkmate; the
-    // position is left as it was.
+    // position is left as it was. Each move is tested first, as a game plays it: that is also
+    // what confirms a castling the move before left pending.
     static std::vector<std::string> texts(const Move* moves, int count, bool& mates) {
         std::vector<std::string> out;
         std::vector<PlyRecord> records(std::size_t(count) + 1);
         for (int i = 0; i < count; ++i) {
             out.push_back(textOf(moves[i]));
+            EXPECT_TRUE(isLegalMove(moves[i])) << out.back();
             writeSnapshot(records[std::size_t(i)]);
             makeMove(moves[i], records[std::size_t(i)]);
         }
