@@ -50,6 +50,6 @@ Move iterativeDeepening();
 // its score from the side to move's view, the search's node count so far and the principal
 // variation as the Log's "-E:N=" line gives it (moves followed by a blank, possibly ended by
 // "NOE ", "# " or "1/2 - 1/2 (stalemate)").
-using IterationListener = void (*)(std::uint32_t depth, int score, std::uint32_t nodes,
+using IterationListener = void (*)(std::uint32_t depth, int score, std::uint64_t nodes,
                                    const char* pv);
 extern IterationListener iterationListener;

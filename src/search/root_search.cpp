@@ -87,7 +87,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
         pickNextMove(root, historyOrder);
         const Move move = root.listCursor->move;
-        publishRootMove(iterationDepth, std::uint32_t(searchedNodes()),
+        publishRootMove(iterationDepth, searchedNodes(),
                         std::uint32_t(root.listCursor - root.listStart),
                         std::uint32_t(root.listEnd - root.listStart), move);
         makeMove(move, root);

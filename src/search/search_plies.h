@@ -23,8 +23,9 @@ struct SearchPly : PlyRecord {
 
 // Per-search statistics, zeroed at the start of every search.
 struct SearchCounters {
-    std::uint32_t nodeCount;         // entries into the alpha-beta and root searches
-    std::uint32_t qnodeCount;        // entries into the quiescence search
+    // 64 bits: at a few million nodes a second, 32 would wrap within half an hour of analysis.
+    std::uint64_t nodeCount;         // entries into the alpha-beta and root searches
+    std::uint64_t qnodeCount;        // entries into the quiescence search
     std::uint32_t hashProbes;        // transposition-table probes
     std::uint32_t hashHits;          // probes that found the position
     std::uint32_t hashCuts;          // probes that ended their node

@@ -30,6 +30,6 @@ bool nodeLimitReached() { return searchLimits.nodes != 0 && searchedNodes() >= s
 
 void searchCheckpoint() {
     const std::uint64_t nodes = searchedNodes();
-    publishedProgress.nodes.store(std::uint32_t(nodes), std::memory_order_relaxed);
+    publishedProgress.nodes.store(nodes, std::memory_order_relaxed);
     if (nodeLimitArmed && nodeLimitReached()) abortSearch = 1;
 }

@@ -10,7 +10,7 @@
 
 struct SearchProgress {
     std::uint32_t depth = 0;          // the iteration being searched
-    std::uint32_t nodes = 0;          // nodes of every kind searched so far (searchedNodes)
+    std::uint64_t nodes = 0;          // nodes of every kind searched so far (searchedNodes)
     std::uint32_t rootMoveIndex = 0;  // the root move being searched, from 0
     std::uint32_t rootMoves = 0;      // the moves of the root list; 0 before the first is known
     Move rootMove = NoMove;
@@ -19,7 +19,7 @@ struct SearchProgress {
 // Relaxed stores: each field is read on its own, a momentary mix of two root moves is harmless.
 struct PublishedProgress {
     std::atomic<std::uint32_t> depth{0};
-    std::atomic<std::uint32_t> nodes{0};
+    std::atomic<std::uint64_t> nodes{0};
     std::atomic<std::uint32_t> rootMoveIndex{0};
     std::atomic<std::uint32_t> rootMoves{0};
     std::atomic<Move> rootMove{NoMove};
@@ -27,7 +27,7 @@ struct PublishedProgress {
 extern PublishedProgress publishedProgress;
 
 // The search thread, at each root move it takes up.
-inline void publishRootMove(std::uint32_t depth, std::uint32_t nodes, std::uint32_t index,
+inline void publishRootMove(std::uint32_t depth, std::uint64_t nodes, std::uint32_t index,
                             std::uint32_t count, Move move) {
     constexpr auto order = std::memory_order_relaxed;
     publishedProgress.depth.store(depth, order);
@@ -44,7 +44,7 @@ SearchProgress ReadSearchProgress();
 // Every node the search has entered: root, alpha-beta and quiescence. This is the count a GUI
 // is shown; the Log keeps the alpha-beta and root count (nodeCount) of its own.
 inline std::uint64_t searchedNodes() {
-    return std::uint64_t(searchCounters.nodeCount) + searchCounters.qnodeCount;
+    return searchCounters.nodeCount + searchCounters.qnodeCount;
 }
 
 // Every this many nodes of a kind the count is published and the node limit looked at, so that
@@ -52,7 +52,7 @@ inline std::uint64_t searchedNodes() {
 inline constexpr std::uint32_t CheckpointInterval = 4096;
 void searchCheckpoint();
 // Counts a node in the counter (nodeCount or qnodeCount) of its kind.
-inline void countNode(std::uint32_t& counter) {
+inline void countNode(std::uint64_t& counter) {
     if ((++counter & (CheckpointInterval - 1)) == 0) searchCheckpoint();
 }
 // The node limit may end the search only once it has a searched move: the iterative deepening

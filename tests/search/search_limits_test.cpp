@@ -135,7 +135,7 @@ TEST_F(SearchLimitsTest, TheNodeCountShownCountsEveryNodeAndIsPublishedAsTheSear
     iterativeDeepening();
     EXPECT_EQ(searchedNodes(), std::uint64_t(searchCounters.nodeCount) + searchCounters.qnodeCount);
     EXPECT_GT(searchCounters.qnodeCount, 0u);
-    const std::uint32_t published = ReadSearchProgress().nodes;
+    const std::uint64_t published = ReadSearchProgress().nodes;
     EXPECT_GT(published, searchCounters.nodeCount / 2);
     EXPECT_LE(published, searchedNodes());
 
@@ -144,6 +144,19 @@ TEST_F(SearchLimitsTest, TheNodeCountShownCountsEveryNodeAndIsPublishedAsTheSear
     clearSearchProgress();
     for (std::uint32_t i = 0; i < CheckpointInterval; ++i) countNode(searchCounters.qnodeCount);
     EXPECT_EQ(ReadSearchProgress().nodes, CheckpointInterval);
+
+    // Past 2^32 (about twenty minutes of analysis) the count goes on rising, and a node limit
+    // beyond it is still met.
+    const std::uint64_t beyond = std::uint64_t(1) << 33;
+    searchCounters.nodeCount = beyond - CheckpointInterval - 1;
+    searchLimits.nodes = beyond;
+    armNodeLimit(true);
+    for (std::uint32_t i = 0; i < CheckpointInterval; ++i) countNode(searchCounters.nodeCount);
+    EXPECT_EQ(ReadSearchProgress().nodes, beyond);
+    EXPECT_TRUE(nodeLimitReached());
+    EXPECT_EQ(abortSearch.load(), 1);
+    armNodeLimit(false);
+    abortSearch = 0;
 }
 
 }  // namespace

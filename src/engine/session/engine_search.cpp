@@ -85,12 +85,12 @@ namespace {
 
 // On the search thread after each completed iteration, at the root. A GUI is shown every
 // node searched, quiescence included (the count other engines show); the Log keeps its own.
-void reportIteration(std::uint32_t depth, int score, std::uint32_t /*alphaBetaNodes*/, const char* /*pv*/) {
+void reportIteration(std::uint32_t depth, int score, std::uint64_t /*alphaBetaNodes*/, const char* /*pv*/) {
     IterationReport report;
     report.search = reportingSearch.load();
     report.depth = depth;
     report.score = score;
-    report.nodes = std::uint32_t(searchedNodes());
+    report.nodes = searchedNodes();
     report.milliseconds = EngineSearchMilliseconds();
     // The line the iteration proved, continued by the table past a node that took the table's
     // word.
@@ -108,7 +108,7 @@ SearchAnswer answerNow() {
     const SearchProgress progress = ReadSearchProgress();
     answer.reachedDepth = progress.depth;
     // The published count lags by up to a checkpoint; the resting search's own is exact.
-    answer.nodes = std::uint32_t(searchedNodes());
+    answer.nodes = searchedNodes();
     answer.milliseconds = EngineSearchMilliseconds();
     if (answer.move == NoMove) return answer;
     Move line[2];

@@ -18,7 +18,7 @@ struct IterationReport {
     SearchNumber search = 0;
     std::uint32_t depth = 0;
     int score = 0;
-    std::uint32_t nodes = 0;
+    std::uint64_t nodes = 0;
     std::uint32_t milliseconds = 0;  // since the search started
     std::vector<Move> pv;            // the principal variation from the searched position
     std::string pvSan;               // the same in SAN, blank-separated
@@ -34,7 +34,7 @@ struct SearchAnswer {
     bool verdictKnown = false;       // the table holds the root with this move:
     IterationReport verdict;         //   its depth, score and line, with the search's nodes
     std::uint32_t reachedDepth = 0;  // the iteration the search was in
-    std::uint32_t nodes = 0;
+    std::uint64_t nodes = 0;
     std::uint32_t milliseconds = 0;
     std::uint32_t deadlineMs = 0;    // when a timed search's time ran out (process clock)
     bool measuresDelay = false;      // a timed search whose time ran out, without a fail low

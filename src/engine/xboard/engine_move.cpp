@@ -1,6 +1,7 @@
 // The engine's moves in an xboard game as the GUI sees them.
 #include "engine/xboard/engine_move.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 #include "engine/session/thinking.h"
@@ -57,8 +58,8 @@ const SessionDoor xboardDoor = {showThinking, printMove, printNoMove, printGameE
 void PrintThinking(const IterationReport& report) {
     char line[ThinkingLineSize];
     // One write per line, so a line never mixes with another.
-    std::snprintf(line, sizeof line, "%u %d %u %u %s\n", unsigned(report.depth), ThinkingScore(report.score),
-                  unsigned(report.milliseconds / 10), unsigned(report.nodes), report.pvSan.c_str());
+    std::snprintf(line, sizeof line, "%u %d %u %" PRIu64 " %s\n", unsigned(report.depth), ThinkingScore(report.score),
+                  unsigned(report.milliseconds / 10), report.nodes, report.pvSan.c_str());
     std::fputs(line, stdout);
 }
 
