@@ -9,8 +9,6 @@
 
 #include "engine/session/session_queue.h"
 #include "movegen/legal_moves.h"
-#include "movegen/make_move.h"
-#include "movegen/ply_record.h"
 #include "movegen/san_text.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
@@ -22,7 +20,6 @@
 #include "search/root_search.h"
 #include "search/search_control.h"
 #include "search/search_line.h"
-#include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/search_thread.h"
 #include "search/transposition.h"
