@@ -98,6 +98,9 @@ constexpr int rowOf(int square) { return square >> 3; }
 constexpr Square makeSquare(int row, int file) { return Square(8 * row + file); }
 constexpr char fileLetter(int square) { return char('a' + fileOf(square)); }
 constexpr char rankDigit(int square) { return char('8' - rowOf(square)); }
+// The letters and digits that name a file and a rank in move text.
+constexpr bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
+constexpr bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 
 constexpr Colour colourOf(PieceCode piece) { return Colour(piece & 1); }
 

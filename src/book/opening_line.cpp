@@ -29,8 +29,6 @@ struct MoveRequest {
 
 enum class Word { Move, Skip, End, Unreadable };
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
 int rowOfRank(char rank) { return '8' - rank; }
 int squareOf(char file, char rank) { return makeSquare(rowOfRank(rank), file - 'a'); }
 
@@ -68,7 +66,8 @@ bool isResult(const std::string& word) {
 // "e2e4", "e7e8q".
 bool readCoordinates(const std::string& word, MoveRequest& request) {
     if (word.size() != 4 && word.size() != 5) return false;
-    if (!isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) || !isRank(word[3])) return false;
+    if (!isFileLetter(word[0]) || !isRankDigit(word[1]) || !isFileLetter(word[2]) || !isRankDigit(word[3]))
+        return false;
     if (word.size() == 5 && (request.promotion = promotionIndex(word[4])) < 0) return false;
     request.fromSquare = squareOf(word[0], word[1]);
     request.to = squareOf(word[2], word[3]);
@@ -85,7 +84,7 @@ bool readSan(std::string word, MoveRequest& request) {
     for (std::size_t i = start; i < word.size(); ++i)
         if (word[i] != 'x' && word[i] != ':' && word[i] != '=') rest += word[i];
 
-    if (request.man == Pawn && rest.size() >= 3 && isRank(rest[rest.size() - 2])) {
+    if (request.man == Pawn && rest.size() >= 3 && isRankDigit(rest[rest.size() - 2])) {
         request.promotion = promotionIndex(rest.back());
         if (request.promotion < 0) return false;
         rest.pop_back();
@@ -93,11 +92,11 @@ bool readSan(std::string word, MoveRequest& request) {
     if (rest.size() < 2 || rest.size() > 4) return false;
     const char file = rest[rest.size() - 2];
     const char rank = rest[rest.size() - 1];
-    if (!isFile(file) || !isRank(rank)) return false;
+    if (!isFileLetter(file) || !isRankDigit(rank)) return false;
     request.to = squareOf(file, rank);
     for (std::size_t i = 0; i + 2 < rest.size(); ++i) {
-        if (isFile(rest[i]) && request.fromFile < 0) request.fromFile = rest[i] - 'a';
-        else if (isRank(rest[i]) && request.fromRow < 0) request.fromRow = rowOfRank(rest[i]);
+        if (isFileLetter(rest[i]) && request.fromFile < 0) request.fromFile = rest[i] - 'a';
+        else if (isRankDigit(rest[i]) && request.fromRow < 0) request.fromRow = rowOfRank(rest[i]);
         else return false;
     }
     // A pawn that names no file pushes along its own.

@@ -8,8 +8,6 @@ namespace {
 constexpr const char* castlingText[4] = {"e8g8", "e1g1", "e8c8", "e1c1"};  // kinds 12..15
 constexpr char promotionLetter[4] = {'q', 'n', 'r', 'b'};                  // kinds 4..7 and 8..11
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
 
 int promotionKind(char letter) {
     for (int i = 0; i < 4; ++i)
@@ -24,7 +22,8 @@ bool rightUsable(std::uint16_t castling, std::uint16_t right, std::uint16_t unco
 Move parse(const char* text, const PieceCode* board, std::uint16_t castling, std::uint8_t epSquare) {
     for (int i = 0; i < 4; ++i)
         if (text[i] == '\0') return NoMove;
-    if (!isFile(text[0]) || !isRank(text[1]) || !isFile(text[2]) || !isRank(text[3])) return NoMove;
+    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3]))
+        return NoMove;
     const int from = (text[0] - 'a') + 8 * ('8' - text[1]);
     const int to = (text[2] - 'a') + 8 * ('8' - text[3]);
 
@@ -86,7 +85,8 @@ Move ParseMove(const char* text) {
 
 bool IsCoordinateText(std::string_view text) {
     if (text.size() != 4 && text.size() != 5) return false;
-    if (!isFile(text[0]) || !isRank(text[1]) || !isFile(text[2]) || !isRank(text[3])) return false;
+    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3]))
+        return false;
     return text.size() == 4 || std::string_view("qrbn").find(text[4]) != std::string_view::npos;
 }
 

@@ -23,11 +23,8 @@ constexpr Move CaptureStep = Move(4 << 12);  // from a promotion's kind to its c
 
 constexpr int NoSquare = -1;
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
-
 int squareOf(char file, char rank) {
-    if (!isFile(file) || !isRank(rank)) return NoSquare;
+    if (!isFileLetter(file) || !isRankDigit(rank)) return NoSquare;
     return (file - 'a') + 8 * ('8' - rank);
 }
 
@@ -76,7 +73,7 @@ Move promotionPush(const char* text, Move kind) {
 // ed8Q: a capture onto the last rank by the pawn of the named file, diagonally behind.
 Move capturePromotion(const char* text, Move kind) {
     const int to = squareOf(text[1], text[2]);
-    if (to == NoSquare || !isFile(text[0])) return NoMove;
+    if (to == NoSquare || !isFileLetter(text[0])) return NoMove;
     const int fileStep = (text[0] - 'a') - fileOf(to);
     if (fileStep != 1 && fileStep != -1) return NoMove;
     const int from = behind(to) + fileStep;
@@ -94,8 +91,8 @@ Move fourCharacters(const char* text) {
     const int to = squareOf(text[2], text[3]);
     if (to == NoSquare) return NoMove;
     Bitboard originMask = 0;
-    if (isFile(text[1])) originMask = fileMask(text[1] - 'a');
-    else if (isRank(text[1])) originMask = rowMask('8' - text[1]);
+    if (isFileLetter(text[1])) originMask = fileMask(text[1] - 'a');
+    else if (isRankDigit(text[1])) originMask = rowMask('8' - text[1]);
     return FindSanOrigin(text, to, originMask);
 }
 
@@ -141,7 +138,7 @@ Move FindSanOrigin(const char* text, int to, Bitboard originMask) {
         break;
     }
     default:
-        if (!isFile(man)) return NoMove;
+        if (!isFileLetter(man)) return NoMove;
         candidates = capturingPawn(man, to);
         pawn = true;
         break;

@@ -3,14 +3,13 @@
 
 #include <string_view>
 
+#include "board/types.h"
 #include "notation/move_text.h"
 
 namespace {
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
 bool isUpperFile(char c) { return c >= 'A' && c <= 'H'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
 
 }  // namespace
 
@@ -19,13 +18,14 @@ bool ShapedLikeMove(const std::string& word) {
     const char first = word[0];
     const char second = word[1];
     // A square, or a file and a digit that were meant as one.
-    if ((isFile(first) || isUpperFile(first)) && isDigit(second)) return true;
+    if ((isFileLetter(first) || isUpperFile(first)) && isDigit(second)) return true;
     // A piece's move in SAN, a drop included. No command starts with a capital letter.
     if (first != '\0' && std::string_view("KQRBNP").find(first) != std::string_view::npos &&
-        (isFile(second) || isRank(second) || second == 'x' || second == '@'))
+        (isFileLetter(second) || isRankDigit(second) || second == 'x' || second == '@'))
         return true;
     // A pawn's capture ("exd5"); "exit" and "exclude" are commands.
-    if (isFile(first) && second == 'x' && word.size() >= 4 && isFile(word[2]) && isDigit(word[3])) return true;
+    if (isFileLetter(first) && second == 'x' && word.size() >= 4 && isFileLetter(word[2]) && isDigit(word[3]))
+        return true;
     // Castling, with letters or with zeros.
     return word.rfind("O-O", 0) == 0 || word.rfind("0-0", 0) == 0 || word.rfind("o-o", 0) == 0;
 }
