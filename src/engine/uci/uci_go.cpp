@@ -2,19 +2,19 @@
 #include "engine/uci/uci_go.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
+#include <optional>
+
+#include "engine/session/door_input.h"
 
 namespace {
 
 // The number after a field's name, if the next word is one.
 bool readNumber(const std::vector<std::string>& words, std::size_t& i, std::int64_t& value) {
     if (i + 1 >= words.size()) return false;
-    const std::string& text = words[i + 1];
-    char* end = nullptr;
-    const long long number = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return false;
-    value = number;
+    const std::optional<long long> number = ReadNumber(words[i + 1]);
+    if (!number) return false;
+    value = *number;
     ++i;
     return true;
 }

@@ -2,12 +2,12 @@
 #include "engine/uci/uci_loop.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
 #include "engine/session/version.h"
@@ -36,18 +36,11 @@ void Identify() {
     std::fputs("uciok\n", stdout);
 }
 
-// A whole decimal number, if the text is one.
-bool readInteger(const std::string& text, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0';
-}
-
 // Hash takes effect at once, between searches: the table is emptied, and with it the book the
 // setup loaded into it, so the next position is set up anew.
 bool SetHash(const std::string& value, std::string& reason) {
-    long long megabytes = 0;
-    if (!readInteger(value, megabytes) || megabytes < SmallestTableSize || megabytes > LargestTableSize) {
+    const std::optional<long long> megabytes = ReadNumber(value);
+    if (!megabytes || *megabytes < SmallestTableSize || *megabytes > LargestTableSize) {
         reason = "Hash is a size in MB from " + std::to_string(SmallestTableSize) + " to " +
                  std::to_string(LargestTableSize);
         return false;
@@ -56,9 +49,9 @@ bool SetHash(const std::string& value, std::string& reason) {
         reason = "the table cannot change while the engine searches";
         return false;
     }
-    const int granted = ResizeTable(int(megabytes));
+    const int granted = ResizeTable(int(*megabytes));
     ForgetUciPosition();
-    if (granted != megabytes) std::printf("info string Hash set to %d MB\n", granted);
+    if (granted != *megabytes) std::printf("info string Hash set to %d MB\n", granted);
     return true;
 }
 
@@ -103,16 +96,6 @@ void Quit() {
     gameSession.Quit();
 }
 
-// The search's reports, applied on the command thread between commands.
-void applySearchEvent(SearchEvent& event) { gameSession.Apply(event); }
-
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
-}
-
 // Carries out one line; false after "quit".
 bool Dispatch(const std::vector<std::string>& words) {
     const std::string& command = words[0];
@@ -149,11 +132,11 @@ bool Dispatch(const std::vector<std::string>& words) {
 void RunUciCommands(std::istream& source, const std::string& firstLine) {
     // The initial position, quietly, until the GUI sends one.
     gameSession.Start(uciDoor);
-    SessionInput input(source, applySearchEvent);
+    SessionInput input(source, ApplySearchEvent);
     // At the end of input the GUI is gone: leave as on "quit" rather than wait forever.
     std::string line = firstLine;
     for (bool first = true; first || std::getline(input, line); first = false) {
-        const std::vector<std::string> words = wordsOf(line);
+        const std::vector<std::string> words = WordsOf(line);
         for (const std::string& word : words) logLine("::cmd:: ", word);
         if (!words.empty() && !Dispatch(words)) break;
     }

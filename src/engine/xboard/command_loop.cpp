@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
 #include "engine/session/version.h"
@@ -60,13 +59,6 @@ std::string restOfLine(std::istream& input) {
     return line;
 }
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream words(line);
-    std::vector<std::string> fields;
-    for (std::string word; words >> word;) fields.push_back(std::move(word));
-    return fields;
-}
-
 // A command whose numbers do not read is answered and changes nothing.
 void ReportBadNumber(const std::string& command, const std::string& rest) {
     const std::string line = Quoted(command + rest, QuotedLineLimit);
@@ -77,7 +69,7 @@ void ReportBadNumber(const std::string& command, const std::string& rest) {
 // The command's fields, when there are `count` of them and each reads as `valid` says.
 bool readFields(const std::string& command, const std::string& rest, std::vector<std::string>& fields,
                 std::size_t count, bool (*const valid[])(const std::string&)) {
-    fields = wordsOf(rest);
+    fields = WordsOf(rest);
     bool readable = fields.size() == count;
     for (std::size_t i = 0; readable && i < count; ++i) readable = valid[i](fields[i]);
     if (!readable) ReportBadNumber(command, rest);
@@ -85,7 +77,7 @@ bool readFields(const std::string& command, const std::string& rest, std::vector
 }
 
 // A whole number of a command's single field, saturated far beyond any use.
-long long fieldValue(const std::string& field) { return std::strtoll(field.c_str(), nullptr, 10); }
+long long fieldValue(const std::string& field) { return ReadNumber(field, NumberTail::Any).value_or(0); }
 
 bool readOneField(const std::string& command, std::istream& input, bool (*valid)(const std::string&),
                   std::string& field) {
@@ -99,7 +91,7 @@ bool readOneField(const std::string& command, std::istream& input, bool (*valid)
 // Words that only accompany the command before them, logged and never carried out: a GUI's
 // comment after "result" or the feature name after "accepted" could read as a command.
 void LogRestOfLine(std::istream& input) {
-    for (const std::string& word : wordsOf(restOfLine(input))) logLine("::cmd:: ", word);
+    for (const std::string& word : WordsOf(restOfLine(input))) logLine("::cmd:: ", word);
 }
 
 // "otim": the opponent's clock only needs reading.
@@ -110,7 +102,7 @@ void ReadOpponentClock(const std::string& command, std::istream& input) {
 
 void ReadTime(const std::string& command, std::istream& input) {
     const std::string rest = restOfLine(input);
-    const std::vector<std::string> fields = wordsOf(rest);
+    const std::vector<std::string> fields = WordsOf(rest);
     // The opponent's clock ("otim N") comes on a line of its own or after the own clock.
     const bool ownClockRead = !fields.empty() && IsClockText(fields[0]);
     const bool withOpponent = fields.size() == 3 && startsWith(fields[1], "otim") && IsClockText(fields[2]);
@@ -455,9 +447,6 @@ void announceFeatures() {
                 drogunVersion);
 }
 
-// The search's reports, applied on the command thread between commands.
-void applySearchEvent(SearchEvent& event) { gameSession.Apply(event); }
-
 }  // namespace
 
 bool Handshake(const std::string& word) {
@@ -484,7 +473,7 @@ void RunCommands(std::istream& source, const std::string& firstWord) {
     requestedSide.reset();
     postThinking = false;
     Handshake(firstWord);
-    SessionInput input(source, applySearchEvent);
+    SessionInput input(source, ApplySearchEvent);
     std::string word;
     while (nextWord(input, word)) {
         logLine("::cmd:: ", word);

@@ -1,23 +1,10 @@
 // The thinking time a UCI search gets from the fields of "go".
 #include <gtest/gtest.h>
 
+#include "engine/session/door_input.h"
 #include "engine/uci/uci_go.h"
 
 namespace {
-
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + " ") {
-        if (c == ' ') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
 
 struct Case {
     const char* go;
@@ -51,7 +38,7 @@ constexpr Case cases[] = {
 
 TEST(UciTime, ClockReportFromTheFieldsOfGo) {
     for (const Case& c : cases) {
-        const ClockReport report = ReportFor(ParseGoFields(wordsOf(c.go)), c.side);
+        const ClockReport report = ReportFor(ParseGoFields(WordsOf(c.go)), c.side);
         SCOPED_TRACE(std::string("go ") + c.go + (c.side == White ? " (white)" : " (black)"));
         EXPECT_EQ(report.ownMs, c.ownMs);
         EXPECT_EQ(report.incrementMs, c.incrementMs);
@@ -60,11 +47,11 @@ TEST(UciTime, ClockReportFromTheFieldsOfGo) {
         EXPECT_EQ(report.depth, c.depth);
         EXPECT_EQ(report.infinite, c.infinite);
     }
-    EXPECT_TRUE(ParseGoFields(wordsOf("ponder wtime 1")).ponder);
+    EXPECT_TRUE(ParseGoFields(WordsOf("ponder wtime 1")).ponder);
 }
 
 TEST(UciTime, FieldsWithoutANumberAreSkipped) {
-    const GoFields fields = ParseGoFields(wordsOf("wtime btime 5000 winc 1x movestogo 12 searchmoves e2e4"));
+    const GoFields fields = ParseGoFields(WordsOf("wtime btime 5000 winc 1x movestogo 12 searchmoves e2e4"));
     EXPECT_EQ(fields.clock[White], -1);
     EXPECT_EQ(fields.clock[Black], 5000);
     EXPECT_EQ(fields.increment[White], 0);
@@ -73,11 +60,11 @@ TEST(UciTime, FieldsWithoutANumberAreSkipped) {
 
 // The limits of their own, and the moves of searchmoves up to the next field.
 TEST(UciTime, NodesMateAndSearchmoves) {
-    const GoFields fields = ParseGoFields(wordsOf("searchmoves e2e4 d2d4 nodes 5000 mate 3 searchmoves g1f3"));
+    const GoFields fields = ParseGoFields(WordsOf("searchmoves e2e4 d2d4 nodes 5000 mate 3 searchmoves g1f3"));
     EXPECT_EQ(fields.nodes, 5000);
     EXPECT_EQ(fields.mate, 3);
     EXPECT_EQ(fields.searchMoves, (std::vector<std::string>{"e2e4", "d2d4", "g1f3"}));
-    const GoFields last = ParseGoFields(wordsOf("wtime 100 searchmoves e7e8q"));
+    const GoFields last = ParseGoFields(WordsOf("wtime 100 searchmoves e7e8q"));
     EXPECT_EQ(last.searchMoves, std::vector<std::string>{"e7e8q"});
     EXPECT_EQ(last.clock[White], 100);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "engine/session/door_input.h"
 #include "support/engine_process.h"
 #include "support/engine_session.h"
 #include "support/referee.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int ReplyTimeout = 120;
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream stream(text);
     std::vector<std::string> lines;
@@ -40,14 +34,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // The moves after "pv" in an info line.
 std::vector<std::string> pvOf(const std::string& line) {
-    const std::vector<std::string> words = wordsOf(line);
+    const std::vector<std::string> words = WordsOf(line);
     const auto pv = std::find(words.begin(), words.end(), "pv");
     return pv == words.end() ? std::vector<std::string>{} : std::vector<std::string>(pv + 1, words.end());
 }
 
 // The number after a field's name in an info line; -1 without it.
 long long fieldOf(const std::string& line, const std::string& name) {
-    const std::vector<std::string> words = wordsOf(line);
+    const std::vector<std::string> words = WordsOf(line);
     const auto field = std::find(words.begin(), words.end(), name);
     return field == words.end() || field + 1 == words.end() ? -1 : std::stoll(*(field + 1));
 }
@@ -122,7 +116,7 @@ protected:
         const std::optional<std::string> best = engine.readUntil("bestmove ", ReplyTimeout, &seen);
         EXPECT_TRUE(best) << go << ": no bestmove without a stop\n" << seen;
         if (!best) return "";
-        const std::string move = wordsOf(*best)[1];
+        const std::string move = WordsOf(*best)[1];
         const std::string last = lastPvLine(seen);
         EXPECT_FALSE(last.empty()) << go << ": no info line with a PV before bestmove\n" << seen;
         const std::vector<std::string> pv = pvOf(last);
@@ -184,7 +178,7 @@ TEST_F(UciSearch, StoppedSearchShowsTheMoveItPlays) {
     ASSERT_TRUE(best);
     const std::vector<std::string> pv = pvOf(lastPvLine(seen));
     ASSERT_FALSE(pv.empty()) << seen;
-    EXPECT_EQ(pv.front(), wordsOf(*best)[1]) << seen;
+    EXPECT_EQ(pv.front(), WordsOf(*best)[1]) << seen;
 }
 
 // Lines that would walk through repetitions: the game has been in the initial position twice,
