@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void sendLine(const std::string& line) {
     const std::string text = line + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -35,16 +34,12 @@ void sendNoMove(bool /*mated*/, Colour /*sideToMove*/) {
     sendLine("bestmove 0000");
 }
 
-// The fields of the last "go", for the budget a "ponderhit" starts.
-GoFields lastGo;
-
 }  // namespace
 
 const SessionDoor uciDoor = {sendInfo, sendBestMove, sendNoMove, nullptr, nullptr};
 
 void StartUciSearch(const GoFields& fields) {
     gameSession.WaitForMove();
-    lastGo = fields;
     GoRequest request;
     request.clock = ReportFor(fields, gameSession.SideToMove());
     request.playsMove = false;

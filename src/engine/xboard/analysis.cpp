@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/session/game_session.h"
+#include "engine/session/thinking.h"
 #include "notation/move_text.h"
 #include "platform/log.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 // Only changes on the command thread.
 bool analysing = false;
-
-constexpr int MateScoreThinking = 100000;
 
 }  // namespace
 
