@@ -9,11 +9,9 @@ Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
 Event engineStartedSignal(EventMode::AutoReset);
 ThreadHandle searchThread;
-std::uint8_t searchDepthLimit = 63;
+std::uint8_t searchDepthLimit = DeepestIteration;
 
 namespace {
-
-constexpr std::uint32_t DeepestIteration = 63;
 
 void IdleHandler() {
     engineStoppedSignal.raise();
@@ -76,7 +74,7 @@ void StopEngine() {
 }
 
 void StartEngine(std::uint8_t depth) {
-    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : DeepestIteration;
+    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : std::uint32_t(DeepestIteration);
     maxDepth = depth >= limit ? limit : depth;
     abortSearch = 0;
     engineStartSignal.raise();

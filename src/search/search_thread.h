@@ -15,7 +15,7 @@ extern Event engineStartSignal;
 extern Event engineStoppedSignal;
 extern Event engineStartedSignal;
 extern ThreadHandle searchThread;
-// The deepest iteration any search may start (63, the engine's own limit, unless lowered):
+// The deepest iteration any search may start (DeepestIteration unless lowered):
 // harnesses that feed the command loop at high speed keep every search tiny with it.
 extern std::uint8_t searchDepthLimit;
 
@@ -33,7 +33,7 @@ void StartEngine(std::uint8_t depth);
 
 // No limit for runSearch and waitForSearch.
 inline constexpr std::uint32_t NoTimeLimit = 0xffffffffu;
-// Any depth of 63 or more lets the search go as deep as it can.
+// Any depth of DeepestIteration or more lets the search go as deep as it can.
 inline constexpr std::uint8_t FullSearchDepth = 64;
 
 // Starts a search of the live position to the depth and returns while it runs.

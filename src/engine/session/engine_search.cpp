@@ -10,7 +10,6 @@
 #include "engine/session/session_queue.h"
 #include "movegen/legal_moves.h"
 #include "movegen/san_text.h"
-#include "notation/move_text.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/log.h"
@@ -25,8 +24,6 @@
 #include "search/transposition.h"
 
 namespace {
-
-constexpr int MaxPvMoves = 63;
 
 std::thread supervisor;
 
@@ -62,27 +59,20 @@ IterationReport lastIteration;
 void SetReportLine(IterationReport& report, const Move* moves, int count) {
     // A GUI checks the line against the game: it stops where the game would end.
     report.pv.assign(moves, moves + GamePvLength(moves, count));
-    std::string text;
-    char move[MoveTextSize];
-    for (const Move m : report.pv) {
-        MoveToText(move, m);
-        if (!text.empty()) text += ' ';
-        text += move;
-    }
-    report.pvSan = SanLine(text.c_str());
+    report.pvSan = SanLine(report.pv.data(), int(report.pv.size()));
 }
 
 void ReadTableLine(IterationReport& report) {
-    Move moves[MaxPvMoves];
+    Move moves[DeepestIteration];
     const int plies = PvPlies(report.score, int(report.depth));
-    SetReportLine(report, moves, TableLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves, report.score));
+    SetReportLine(report, moves, TableLine(moves, plies < DeepestIteration ? plies : DeepestIteration, report.score));
 }
 
 namespace {
 
 // On the search thread after each completed iteration, at the root. A GUI is shown every
 // node searched, quiescence included (the count other engines show); the Log keeps its own.
-void reportIteration(std::uint32_t depth, int score, std::uint64_t /*alphaBetaNodes*/, const char* /*pv*/) {
+void reportIteration(std::uint32_t depth, int score) {
     IterationReport report;
     report.search = reportingSearch.load();
     report.depth = depth;
@@ -91,8 +81,8 @@ void reportIteration(std::uint32_t depth, int score, std::uint64_t /*alphaBetaNo
     report.milliseconds = EngineSearchMilliseconds();
     // The line the iteration proved, continued by the table past a node that took the table's
     // word.
-    Move moves[MaxPvMoves];
-    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves), score));
+    Move moves[DeepestIteration];
+    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), DeepestIteration), score));
     lastIteration = report;
     PostSearchEvent(std::move(report));
 }
