@@ -99,11 +99,6 @@ bool runSearch(std::uint8_t depth, std::uint32_t timeLimit) {
     return waitForSearch(timeLimit);
 }
 
-void stopSearch() {
-    abortSearch = 1;
-    engineStoppedSignal.wait();
-}
-
 void releaseSearchThread(EngineStates restingState) {
     engineState = restingState;
     StartEngine(FullSearchDepth);
