@@ -5,13 +5,16 @@
 #include "search/search_control.h"
 #include "search/search_plies.h"
 
-Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
-Event engineStartedSignal(EventMode::AutoReset);
 ThreadHandle searchThread;
 std::uint8_t searchDepthLimit = DeepestIteration;
 
 namespace {
+
+// The main thread raises the start signal to wake the worker; the worker acknowledges each
+// start with the started signal.
+Event engineStartSignal(EventMode::AutoReset);
+Event engineStartedSignal(EventMode::AutoReset);
 
 void IdleHandler() {
     engineStoppedSignal.raise();

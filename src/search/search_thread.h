@@ -9,11 +9,8 @@
 #include "search/search_control.h"
 
 
-// The main thread raises the start signal to wake the worker. The worker keeps the stopped
-// signal raised for as long as it rests and acknowledges each start with the started signal.
-extern Event engineStartSignal;
+// Raised by the worker for as long as it rests.
 extern Event engineStoppedSignal;
-extern Event engineStartedSignal;
 extern ThreadHandle searchThread;
 // The deepest iteration any search may start (DeepestIteration unless lowered):
 // harnesses that feed the command loop at high speed keep every search tiny with it.

@@ -34,6 +34,16 @@ void logBudget(const SearchBudget& budget) {
     }
 }
 
+// The move to play for a search's result: the searched move when it is legal, otherwise the
+// first legal move (a search cut off before anything was known of the root may leave none or
+// an untested one). NoMove without a legal move.
+Move moveToPlay(Move searched) {
+    if (isLegalMove(searched)) return searched;
+    const Move move = firstLegalMove();
+    if (move != NoMove) logLine("-M: no legal move from the search, the first legal move stands in");
+    return move;
+}
+
 }  // namespace
 
 void SetReportLine(IterationReport& report, const Move* moves, int count) {
@@ -69,7 +79,7 @@ void EngineSearch::reportIteration(std::uint32_t depth, int score) {
 // The search has stopped, the search thread rests in its think handler: what to answer.
 SearchAnswer EngineSearch::answerNow() {
     SearchAnswer answer;
-    answer.move = MoveToPlay(rootBestMove);
+    answer.move = moveToPlay(rootBestMove);
     answer.score = rootBestScore;
     const SearchProgress progress = ReadSearchProgress();
     answer.reachedDepth = progress.depth;
@@ -221,10 +231,3 @@ void EngineSearch::cancel(SearchNumber staleFrom) {
 }
 
 std::uint32_t EngineSearch::milliseconds() const { return processMilliseconds() - startMs_; }
-
-Move MoveToPlay(Move searched) {
-    if (isLegalMove(searched)) return searched;
-    const Move move = firstLegalMove();
-    if (move != NoMove) logLine("-M: no legal move from the search, the first legal move stands in");
-    return move;
-}

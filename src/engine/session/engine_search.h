@@ -22,8 +22,6 @@ public:
     // and returns while it runs. The search thread must rest. A pondering search runs until
     // ponderHit gives it a budget, or until stopped.
     void start(const SearchBudget& budget, bool ponder, SearchNumber number);
-    // Whether a search started here has not yet been waited for.
-    bool running() const { return supervisor_.joinable(); }
     // The answer of the search has been taken from the inbox: returns once its supervisor is
     // done.
     void wait();
@@ -39,6 +37,8 @@ public:
     std::uint32_t milliseconds() const;
 
 private:
+    // Whether a search started here has not yet been waited for.
+    bool running() const { return supervisor_.joinable(); }
     static void reportIteration(std::uint32_t depth, int score);
     SearchAnswer answerNow();
     void answerAndRelease(bool answers, SearchAnswer answer);
@@ -74,8 +74,3 @@ void SetReportLine(IterationReport& report, const Move* moves, int count);
 // plies, or for a mate the whole way to it), as moves and in SAN. Only where the live position
 // is the root: with the search thread at rest or between iterations.
 void ReadTableLine(IterationReport& report);
-
-// The move to play for a search's result: the searched move when it is legal, otherwise the
-// first legal move (a search cut off before anything was known of the root may leave none or
-// an untested one). NoMove without a legal move.
-Move MoveToPlay(Move searched);
