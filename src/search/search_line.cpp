@@ -122,8 +122,8 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
     // A line kept for a position and recalled is only as good as its key: it ends before a
     // move the position cannot play.
     PlayedLine line;
-    while (line.length() < searched && line.play(root.moves[line.length()])) {
-    }
+    while (line.length() < searched)
+        if (!line.play(root.moves[line.length()])) break;
     // The table's line where the search took the table's word: for a mate only as long as the
     // table scores each position as that same mate, for the table's move may be a cut-off's
     // (good enough, not the mate).

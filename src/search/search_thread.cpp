@@ -1,6 +1,8 @@
 // The worker thread's loop and handlers, and the start and stop handshakes.
 #include "search/search_thread.h"
 
+#include <algorithm>
+
 #include "search/iterative_deepening.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
@@ -77,7 +79,7 @@ void StopEngine() {
 }
 
 void StartEngine(std::uint8_t depth) {
-    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : std::uint32_t(DeepestIteration);
+    const std::uint32_t limit = std::min<std::uint32_t>(searchDepthLimit, DeepestIteration);
     maxDepth = depth >= limit ? limit : depth;
     abortSearch = 0;
     engineStartSignal.raise();

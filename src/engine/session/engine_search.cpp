@@ -55,7 +55,7 @@ void SetReportLine(IterationReport& report, const Move* moves, int count) {
 void ReadTableLine(IterationReport& report) {
     Move moves[DeepestIteration];
     const int plies = PvPlies(report.score, int(report.depth));
-    SetReportLine(report, moves, TableLine(moves, plies < DeepestIteration ? plies : DeepestIteration, report.score));
+    SetReportLine(report, moves, TableLine(moves, std::min(plies, DeepestIteration), report.score));
 }
 
 // On the search thread after each completed iteration, at the root. A GUI is shown every
@@ -71,7 +71,8 @@ void EngineSearch::reportIteration(std::uint32_t depth, int score) {
     // The line the iteration proved, continued by the table past a node that took the table's
     // word.
     Move moves[DeepestIteration];
-    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), DeepestIteration), score));
+    const int plies = std::min(PvPlies(score, int(depth)), DeepestIteration);
+    SetReportLine(report, moves, SearchedLine(moves, plies, score));
     search.lastIteration_ = report;
     PostSearchEvent(std::move(report));
 }
