@@ -2,18 +2,13 @@
 #include "movegen/san_text.h"
 
 #include <cstring>
-#include <vector>
 
 #include "board/position.h"
 #include "movegen/legal_moves.h"
-#include "movegen/make_move.h"
-#include "movegen/ply_record.h"
+#include "movegen/played_line.h"
 #include "notation/move_text.h"
 
 namespace {
-
-// The deepest line a search reports, with room to spare.
-constexpr int LongestLine = 128;
 
 bool isCastling(Move move) { return moveKind(move) >= CastleBlackShort; }
 bool isLong(Move move) {
@@ -49,24 +44,17 @@ bool isCapture(Move move) {
 
 // '+', '#' or nothing: whether the move checks and whether it leaves no legal reply.
 char checkMark(Move move) {
-    PlyRecord record;
-    writeSnapshot(record);
-    makeMove(move, record);
-    char mark = '\0';
-    if (sideToMoveInCheck()) {
-        Move replies[MoveListCapacity];
-        mark = legalMoves(replies) == 0 ? '#' : '+';
-    }
-    unmakeMove(move, record);
-    return mark;
+    PlayedLine line;
+    if (!line.play(move) || !sideToMoveInCheck()) return '\0';
+    Move replies[MoveListCapacity];
+    return legalMoves(replies) == 0 ? '#' : '+';
 }
 
 }  // namespace
 
 char* MoveToSan(char* buffer, Move move) {
     char* out = buffer;
-    // The generator first: it confirms a pending castling, which the snapshot of checkMark
-    // must see as part of the position.
+    // The legal moves for the rivals that name a file or a rank.
     Move moves[MoveListCapacity];
     const int count = legalMoves(moves);
     const int from = moveFrom(move);
@@ -108,42 +96,17 @@ char* MoveToSan(char* buffer, Move move) {
     return out;
 }
 
-std::string SanLine(const char* coordinateMoves) {
+std::string SanLine(const Move* moves, int count) {
     std::string line;
-    std::vector<Move> played;
-    std::vector<PlyRecord> records(LongestLine);
-    const char* word = coordinateMoves;
-    while (played.size() < records.size()) {
-        while (*word == ' ') ++word;
-        const std::size_t length = std::strcspn(word, " ");
-        if (length == 0 || length >= MoveTextSize) break;
-        char text[MoveTextSize];
-        std::memcpy(text, word, length);
-        text[length] = '\0';
-        word += length;
-
-        Move moves[MoveListCapacity];
-        const int count = legalMoves(moves);
-        Move move = NoMove;
-        char candidate[MoveTextSize];
-        for (int i = 0; i < count && move == NoMove; ++i) {
-            MoveToText(candidate, moves[i]);
-            if (std::strcmp(candidate, text) == 0) move = moves[i];
-        }
-        if (move == NoMove) break;
-
+    PlayedLine played;
+    for (int i = 0; i < count; ++i) {
+        // The SAN is the position's before the move, and only a legal move has one.
+        if (!isLegalMove(moves[i])) break;
         char san[SanTextSize];
-        MoveToSan(san, move);
+        MoveToSan(san, moves[i]);
+        if (!played.play(moves[i])) break;
         if (!line.empty()) line += ' ';
         line += san;
-        PlyRecord& record = records[played.size()];
-        writeSnapshot(record);
-        makeMove(move, record);
-        played.push_back(move);
-    }
-    while (!played.empty()) {
-        unmakeMove(played.back(), records[played.size() - 1]);
-        played.pop_back();
     }
     return line;
 }

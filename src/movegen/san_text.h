@@ -13,7 +13,7 @@ inline constexpr int SanTextSize = 8;
 // legal-move questions, only while nothing else plays on the live position.
 char* MoveToSan(char* buffer, Move move);
 
-// The coordinate moves of a text ("e2e4 e7e5 g1f3", blank-separated), played in turn from the
-// live position, as SAN separated by blanks. It stops at the first word that is not a legal
-// move there. The position is left as it was.
-std::string SanLine(const char* coordinateMoves);
+// The moves, played in turn from the live position, as SAN separated by blanks. It stops at the
+// first move that is not legal where it is played (or where a PlayedLine has no room left).
+// The position is left as it was.
+std::string SanLine(const Move* moves, int count);

@@ -5,8 +5,7 @@
 
 #include "board/position.h"
 #include "movegen/legal_moves.h"
-#include "movegen/make_move.h"
-#include "movegen/ply_record.h"
+#include "movegen/played_line.h"
 #include "search/draw.h"
 
 namespace {
@@ -29,18 +28,10 @@ bool hasLegalMove() {
 }  // namespace
 
 int GamePvLength(const Move* moves, int count) {
-    if (count > LongestGamePv) count = LongestGamePv;
-    PlyRecord records[LongestGamePv];
     const std::ptrdiff_t rootIndex = currentPly - plyStack;
-    int kept = 0;
-    while (kept < count && currentPly - plyStack + 1 < PlyStackCount) {
-        const Move move = moves[kept];
-        if (!isLegalMove(move)) break;
-        writeSnapshot(records[kept]);
-        makeMove(move, records[kept]);
-        ++kept;
+    PlayedLine line;
+    while (line.length() < count && line.play(moves[line.length()])) {
         if (!hasLegalMove() || endsTheGameLine(rootIndex)) break;
     }
-    for (int i = kept - 1; i >= 0; --i) unmakeMove(moves[i], records[i]);
-    return kept;
+    return line.length();
 }

@@ -7,7 +7,7 @@
 
 #include "board/check.h"
 #include "board/position.h"
-#include "movegen/make_move.h"
+#include "movegen/played_line.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/fatal_error.h"
@@ -47,8 +47,6 @@ inline bool isMateWithinLimit(int v) {
            (MateBase - v + 1) / 2 <= searchLimits.mateMoves;
 }
 
-// The depth field of an entry's data word (bits 0..6).
-constexpr std::uint32_t EntryDepthBits = 0x7F;
 // Below any rating a known position can have: a move whose position the table does not hold.
 constexpr int UnknownRating = std::numeric_limits<int>::min();
 
@@ -65,24 +63,17 @@ inline bool returnsToPositionSeenBefore(Move move) { return isDrawAfterMove(move
 
 // What the table knows of a root move without a search: 0 for a move back to a position seen
 // before (a draw), the negated stored score of the position it leads to for any other, and
-// UnknownRating for a move the table knows nothing about or that leaves its king attacked.
-// Book entries carry no score. Castlings are left out: their legality is more than the king's
-// square.
+// UnknownRating for a move the table knows nothing about or that is not legal. Book entries
+// carry no score. Castlings stay unrated.
 int tableRating(Move move) {
     if (move == NoMove || moveKind(move) == MarkerKind || moveKind(move) >= CastleBlackShort)
         return UnknownRating;
     if (returnsToPositionSeenBefore(move)) return 0;
-    SearchPly& root = *plyCursor;
-    writeSnapshot(root);
-    makeMove(move, root);
-    int rating = UnknownRating;
-    if (!kingAttacked(Colour(sideToMove ^ 1))) {
-        const HashEntry* entry = ttLookup();
-        if (entry != nullptr && entryGeneration(*entry) != 0)
-            rating = -scoreFromTable(entryScore(*entry), 1);
-    }
-    unmakeMove(move, root);
-    return rating;
+    PlayedLine line;
+    if (!line.play(move)) return UnknownRating;
+    const HashEntry* entry = ttLookup();
+    if (entry == nullptr || entryGeneration(*entry) == 0) return UnknownRating;
+    return -scoreFromTable(entryScore(*entry), 1);
 }
 
 // No iteration ended, so the move about to be played was never searched with the game's
@@ -156,7 +147,7 @@ SearchStart startFromTable() {
     // and no new result of a lesser depth could replace it for the move played.
     if (returnsToPositionSeenBefore(rootBestMove)) {
         start = {FirstIteration, RepetitionAlpha, RepetitionBeta};
-        entry->data &= ~EntryDepthBits;
+        clearEntryDepth(*entry);
     }
     return start;
 }
@@ -218,14 +209,14 @@ Move iterativeDeepening() {
         armNodeLimit(true);
 
         // The root of a restricted search is not in the table: its line starts with the move.
+        char pv[PvTextSize];
         if (restricted)
-            PvTextAfter(pvText, rootBestMove, PvPlies(v, int(iterationDepth)));
+            PvTextAfter(pv, rootBestMove, PvPlies(v, int(iterationDepth)));
         else
-            PvText(pvText, PvPlies(v, int(iterationDepth)));
+            PvText(pv, PvPlies(v, int(iterationDepth)));
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
-                static_cast<const char*>(pvText));
-        if (iterationListener != nullptr)
-            iterationListener(iterationDepth, v, searchCounters.nodeCount, pvText);
+                static_cast<const char*>(pv));
+        if (iterationListener != nullptr) iterationListener(iterationDepth, v);
 
         if (isMateWithinDepth(v) || isMateWithinLimit(v)) {
             logLine("--- MATE: ", v);

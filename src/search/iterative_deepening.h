@@ -46,10 +46,8 @@ const HashEntry* trustedRootEntry();
 Move iterativeDeepening();
 
 // Set by a front end that shows the search's thinking (analysis, another protocol); null in
-// play. The search thread calls it after each completed iteration with the iteration's depth,
-// its score from the side to move's view, the search's node count so far and the principal
-// variation as the Log's "-E:N=" line gives it (moves followed by a blank, possibly ended by
-// "NOE ", "# " or "1/2 - 1/2 (stalemate)").
-using IterationListener = void (*)(std::uint32_t depth, int score, std::uint64_t nodes,
-                                   const char* pv);
+// play. The search thread calls it after each completed iteration, at the root, with the
+// iteration's depth and its score from the side to move's view; the line and the counts are
+// the front end's to read then.
+using IterationListener = void (*)(std::uint32_t depth, int score);
 extern IterationListener iterationListener;

@@ -1,13 +1,11 @@
 // The principal variation read from the transposition table.
 #include "search/pv_text.h"
 
-#include "movegen/make_move.h"
+#include "movegen/played_line.h"
 #include "notation/move_text.h"
 #include "search/scores.h"
-#include "search/search_plies.h"
+#include "search/search_control.h"
 #include "search/transposition.h"
-
-char pvText[PvTextSize];
 
 namespace {
 
@@ -17,7 +15,38 @@ char* append(char* out, const char* text) {
     return out;
 }
 
-constexpr int LongestPv = 63;
+// How the table's line ended.
+enum class LineEnd { Complete, OffTheTable, Mated, Stalemate, NoMoreMoves };
+
+// Plays the table's moves on the line until it is `plies` long or the table has no move to
+// play: the position is not in it, its entry marks a mate or a stalemate, or holds no move (a
+// quiescence node that kept its stand-pat score) or none the position can play.
+LineEnd playTableLine(PlayedLine& line, int plies) {
+    while (line.length() < plies) {
+        const HashEntry* entry = ttLookup();
+        if (entry == nullptr) return LineEnd::OffTheTable;
+        const Move move = entryMove(*entry);
+        if (move == MatedMarker) return LineEnd::Mated;
+        if (move == StalemateMarker) return LineEnd::Stalemate;
+        if (!line.play(move)) return LineEnd::NoMoreMoves;
+    }
+    return LineEnd::Complete;
+}
+
+void writeLine(char* buffer, const PlayedLine& line, LineEnd end) {
+    char* out = buffer;
+    *out = '\0';
+    for (int i = 0; i < line.length(); ++i) {
+        out = MoveToText(out, line.moves()[i]);
+        out = append(out, " ");
+    }
+    switch (end) {
+    case LineEnd::OffTheTable: append(out, "NOE "); break;
+    case LineEnd::Mated: append(out, "# "); break;
+    case LineEnd::Stalemate: append(out, "1/2 - 1/2 (stalemate)"); break;
+    default: break;
+    }
+}
 
 }  // namespace
 
@@ -25,62 +54,28 @@ int PvPlies(int score, int depth) {
     int plies = depth;
     if (isWinningMate(score) && MateBase - score > plies) plies = MateBase - score;
     if (isLosingMate(score) && MateBase + score > plies) plies = MateBase + score;
-    return plies < LongestPv ? plies : LongestPv;
+    return plies < DeepestIteration ? plies : DeepestIteration;
 }
 
 void PvText(char* buffer, int plies) {
-    *buffer = '\0';
-    if (plies <= 0) return;
-
-    const HashEntry* entry = ttLookup();
-    if (entry == nullptr) {
-        append(buffer, "NOE ");
-        return;
-    }
-    const Move move = entryMove(*entry);
-    if (move == MatedMarker) {
-        append(buffer, "# ");
-        return;
-    }
-    if (move == StalemateMarker) {
-        append(buffer, "1/2 - 1/2 (stalemate)");
-        return;
-    }
-    // A quiescence node that kept its stand-pat score stores no move: the line ends here.
-    if (move == NoMove) return;
-    PvTextAfter(buffer, move, plies);
+    PlayedLine line;
+    const LineEnd end = playTableLine(line, plies);
+    writeLine(buffer, line, end);
 }
 
 void PvTextAfter(char* buffer, Move first, int plies) {
-    *buffer = '\0';
-    // Each move played needs a record above this one for the next position.
-    if (plies <= 0 || first == NoMove || moveKind(first) == MarkerKind ||
-        plyCursor >= searchPlies + SearchPlyCount - 1)
+    PlayedLine line;
+    if (plies <= 0 || !line.play(first)) {
+        *buffer = '\0';
         return;
-
-    char* out = MoveToText(buffer, first);
-    out = append(out, " ");
-    writeSnapshot(*plyCursor);
-    makeMove(first, *plyCursor);
-    ++plyCursor;
-    PvText(out, plies - 1);
-    --plyCursor;
-    unmakeMove(first, *plyCursor);
+    }
+    const LineEnd end = playTableLine(line, plies);
+    writeLine(buffer, line, end);
 }
 
 int PvLine(Move* moves, int plies) {
-    if (plies <= 0) return 0;
-    const HashEntry* entry = ttLookup();
-    if (entry == nullptr) return 0;
-    const Move move = entryMove(*entry);
-    if (move == MatedMarker || move == StalemateMarker || move == NoMove) return 0;
-    if (plyCursor >= searchPlies + SearchPlyCount - 1) return 0;
-    moves[0] = move;
-    writeSnapshot(*plyCursor);
-    makeMove(move, *plyCursor);
-    ++plyCursor;
-    const int count = 1 + PvLine(moves + 1, plies - 1);
-    --plyCursor;
-    unmakeMove(move, *plyCursor);
-    return count;
+    PlayedLine line;
+    playTableLine(line, plies);
+    for (int i = 0; i < line.length(); ++i) moves[i] = line.moves()[i];
+    return line.length();
 }

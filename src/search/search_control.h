@@ -7,11 +7,15 @@
 #include "board/types.h"
 #include "movegen/ply_record.h"
 
+// The deepest iteration a search may start, and so the longest line it proves and shows: one
+// move per ply of it, a mate's line included (the table's records past that depth are cut).
+inline constexpr int DeepestIteration = 63;
+
 // Depth of the iteration being searched.
 extern std::uint32_t iterationDepth;
 // Nonzero tells a running search to unwind at once.
 extern std::atomic<std::uint8_t> abortSearch;
-// The deepest iteration the search may start, at most 63.
+// The deepest iteration this search may start, at most DeepestIteration.
 extern std::atomic<std::uint32_t> maxDepth;
 // Set while an iteration that failed low is searched again; the time control grants extra time.
 extern std::atomic<std::uint8_t> failLow;

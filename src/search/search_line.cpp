@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "movegen/make_move.h"
 #include "movegen/legal_moves.h"
-#include "search/pv_text.h"
+#include "movegen/played_line.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/transposition.h"
 
 SearchLine searchLines[SearchPlyCount + 1];
@@ -17,7 +17,7 @@ namespace {
 // Exact results are few (one per open-window node that no move cut), so a small table keeps
 // the recent ones: 4096 lines of at most 63 moves, about 600 KB.
 constexpr std::uint32_t KeptLineCount = 4096;
-constexpr int KeptLineLength = 63;
+constexpr int KeptLineLength = DeepestIteration;
 
 struct KeptLine {
     HashKey key;
@@ -79,22 +79,22 @@ bool onTheMateLine(const HashEntry& entry, int distance, int rootScore) {
 
 // Writes a line of exactly `plies` moves from the live position that ends in checkmate, where
 // every move of the side to move at the start mates in time and every reply of the other side
-// is mated in time. The side to move at the start mates when plies is odd. Plays on records
-// above the cursor and takes everything back.
+// is mated in time. The side to move at the start mates when plies is odd. Takes everything
+// back.
 bool completeMate(Move* out, int plies) {
     Move moves[MoveListCapacity];
     const int count = legalMoves(moves);
     if (plies == 0) return count == 0 && sideToMoveInCheck();
-    if (count == 0 || plyCursor >= searchPlies + SearchPlyCount - 1) return false;
+    if (count == 0) return false;
     const bool mating = plies % 2 == 1;
     for (int i = 0; i < count; ++i) {
-        writeSnapshot(*plyCursor);
-        makeMove(moves[i], *plyCursor);
-        ++plyCursor;
         Move line[CompletedMatePlies];
-        const bool endsInMate = completeMate(line, plies - 1);
-        --plyCursor;
-        unmakeMove(moves[i], *plyCursor);
+        bool endsInMate = false;
+        {
+            PlayedLine played;
+            if (!played.play(moves[i])) return false;
+            endsInMate = completeMate(line, plies - 1);
+        }
         // The mating side takes the first move that mates in time; the other side's first reply
         // stands for all of them, once every one is mated in time.
         if (!endsInMate) {
@@ -118,60 +118,39 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
     const bool mate = isWinningMate(rootScore) || isLosingMate(rootScore);
     const int matePlies = isWinningMate(rootScore) ? MateBase - rootScore : MateBase + rootScore;
     if (mate && matePlies < plies) plies = matePlies;
-    int count = root.length < plies ? root.length : plies;
-    // Each move played needs a record above the cursor for the next position.
-    const int room = int(searchPlies + SearchPlyCount - 1 - plyCursor);
-    if (count > room) count = room;
-    // Each move is tested as the game would (which also confirms a castling the move before
-    // left pending, as a generator must before the next snapshot): a line kept for a position
-    // and recalled is only as good as its key.
-    for (int i = 0; i < count; ++i) {
-        if (!isLegalMove(root.moves[i])) {
-            count = i;
-            break;
-        }
-        moves[i] = root.moves[i];
-        writeSnapshot(*plyCursor);
-        makeMove(moves[i], *plyCursor);
-        ++plyCursor;
-    }
+    const int searched = root.length < plies ? root.length : plies;
+    // A line kept for a position and recalled is only as good as its key: it ends before a
+    // move the position cannot play.
+    PlayedLine line;
+    while (line.length() < searched)
+        if (!line.play(root.moves[line.length()])) break;
     // The table's line where the search took the table's word: for a mate only as long as the
     // table scores each position as that same mate, for the table's move may be a cut-off's
     // (good enough, not the mate).
-    if (count == root.length && root.tableContinues) {
-        while (count < plies && plyCursor < searchPlies + SearchPlyCount - 1) {
+    if (line.length() == root.length && root.tableContinues) {
+        while (line.length() < plies) {
             const HashEntry* entry = ttLookup();
-            if (entry == nullptr || (mate && !onTheMateLine(*entry, count, rootScore))) break;
-            const Move move = entryMove(*entry);
-            if (move == NoMove || moveKind(move) == MarkerKind || !isLegalMove(move)) break;
-            moves[count++] = move;
-            writeSnapshot(*plyCursor);
-            makeMove(move, *plyCursor);
-            ++plyCursor;
+            if (entry == nullptr || (mate && !onTheMateLine(*entry, line.length(), rootScore))) break;
+            if (!line.play(entryMove(*entry))) break;
         }
     }
+    int count = line.length();
+    for (int i = 0; i < count; ++i) moves[i] = line.moves()[i];
     // A mate's line must end in that mate. The last few plies, missing or not mating (the table
     // lost them, or gave a cut-off's move), are found again by trying every move: first the
     // missing ones alone, then with one more taken back at a time. Where that finds no mate, the
     // line stays as it was.
-    int played = count;
     if (mate) {
         for (int need = plies - count; need <= CompletedMatePlies; ++need) {
             Move tail[CompletedMatePlies];
             if (completeMate(tail, need)) {
-                for (int i = 0; i < need; ++i) moves[played + i] = tail[i];
+                for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
                 count = plies;
                 break;
             }
-            if (played == 0) break;
-            --played;
-            --plyCursor;
-            unmakeMove(moves[played], *plyCursor);
+            if (line.length() == 0) break;
+            line.takeBack();
         }
-    }
-    for (int i = played - 1; i >= 0; --i) {
-        --plyCursor;
-        unmakeMove(moves[i], *plyCursor);
     }
     return count;
 }

@@ -1,19 +1,22 @@
 // The worker thread's loop and handlers, and the start and stop handshakes.
 #include "search/search_thread.h"
 
+#include <algorithm>
+
 #include "search/iterative_deepening.h"
 #include "search/search_control.h"
 #include "search/search_plies.h"
 
-Event engineStartSignal(EventMode::AutoReset);
 Event engineStoppedSignal(EventMode::ManualReset);
-Event engineStartedSignal(EventMode::AutoReset);
 ThreadHandle searchThread;
-std::uint8_t searchDepthLimit = 63;
+std::uint8_t searchDepthLimit = DeepestIteration;
 
 namespace {
 
-constexpr std::uint32_t DeepestIteration = 63;
+// The main thread raises the start signal to wake the worker; the worker acknowledges each
+// start with the started signal.
+Event engineStartSignal(EventMode::AutoReset);
+Event engineStartedSignal(EventMode::AutoReset);
 
 void IdleHandler() {
     engineStoppedSignal.raise();
@@ -76,7 +79,7 @@ void StopEngine() {
 }
 
 void StartEngine(std::uint8_t depth) {
-    const std::uint32_t limit = searchDepthLimit < DeepestIteration ? searchDepthLimit : DeepestIteration;
+    const std::uint32_t limit = std::min<std::uint32_t>(searchDepthLimit, DeepestIteration);
     maxDepth = depth >= limit ? limit : depth;
     abortSearch = 0;
     engineStartSignal.raise();
@@ -99,11 +102,6 @@ bool waitForSearch(std::uint32_t milliseconds) {
 bool runSearch(std::uint8_t depth, std::uint32_t timeLimit) {
     startSearch(depth);
     return waitForSearch(timeLimit);
-}
-
-void stopSearch() {
-    abortSearch = 1;
-    engineStoppedSignal.wait();
 }
 
 void releaseSearchThread(EngineStates restingState) {

@@ -9,31 +9,30 @@
 #include "search/search_control.h"
 
 
-// The main thread raises the start signal to wake the worker. The worker keeps the stopped
-// signal raised for as long as it rests and acknowledges each start with the started signal.
-extern Event engineStartSignal;
+// Raised by the worker for as long as it rests.
 extern Event engineStoppedSignal;
-extern Event engineStartedSignal;
 extern ThreadHandle searchThread;
-// The deepest iteration any search may start (63, the engine's own limit, unless lowered):
+// The deepest iteration any search may start (DeepestIteration unless lowered):
 // harnesses that feed the command loop at high speed keep every search tiny with it.
 extern std::uint8_t searchDepthLimit;
 
 // Readies the stopped and started signals; the search's ply cursor rests at the root.
 void CreateSignals();
 ThreadHandle StartSearchThread();
-// Returns once the worker rests with no search running; leaves engineState at Stopped.
+// Returns once the worker rests with no search running: a running search unwinds first, one
+// that has ended already returns at once. Leaves engineState at Stopped.
 void StopEngine();
 // Wakes the worker for what engineState now says (set it first), with the given depth limit.
 void StartEngine(std::uint8_t depth);
 
-// The search thread's whole cycle, the one way the rest of the engine drives it. A search is
-// started from rest, ends (by itself or stopped), its result is read, and then the worker is
-// released to rest in the given state before the next search may start.
+// The search thread's whole cycle, on which the session's EngineSearch and the test suites run
+// every search: a search is started from rest, ends (by itself or by StopEngine), its result
+// is read, and then the worker is released to rest in the given state before the next search
+// may start.
 
 // No limit for runSearch and waitForSearch.
 inline constexpr std::uint32_t NoTimeLimit = 0xffffffffu;
-// Any depth of 63 or more lets the search go as deep as it can.
+// Any depth of DeepestIteration or more lets the search go as deep as it can.
 inline constexpr std::uint8_t FullSearchDepth = 64;
 
 // Starts a search of the live position to the depth and returns while it runs.
@@ -43,8 +42,6 @@ bool waitForSearch(std::uint32_t milliseconds);
 // Starts a search and waits for its end, at most the milliseconds (NoTimeLimit: no limit);
 // true when it has ended by then.
 bool runSearch(std::uint8_t depth, std::uint32_t timeLimit);
-// Makes a running search unwind and returns once it has; at once when it has ended already.
-void stopSearch();
 // After a search has ended: the worker leaves it and rests in the state given (Stopped or
 // WaitingMove), ready for the next one.
 void releaseSearchThread(EngineStates restingState);

@@ -31,7 +31,6 @@ std::uint16_t ttGeneration;
 
 namespace {
 
-constexpr std::uint32_t DepthMask = 0x7F;
 constexpr std::uint32_t GenerationMask = 0x1FF;
 
 void writeEntry(HashEntry& entry, std::uint8_t depth, std::uint32_t bound, std::int16_t score,

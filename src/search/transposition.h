@@ -20,6 +20,8 @@ inline constexpr std::uint32_t BoundExact = 0x000;
 inline constexpr std::uint32_t BoundLower = 0x080;  // the score is a lower bound
 inline constexpr std::uint32_t BoundUpper = 0x100;  // the score is an upper bound
 inline constexpr std::uint32_t BoundMask = 0x180;
+// The depth field, bits 0..6 of the data word.
+inline constexpr std::uint32_t DepthMask = 0x07F;
 
 // Stand in an entry's move for a node without legal moves; kind 3 is never a real move.
 inline constexpr Move MatedMarker = 0x3000;      // in check: the score is a mate score
@@ -115,12 +117,15 @@ inline bool entryMatches(const HashEntry& entry, HashKey key) {
 HashEntry* ttLookup();
 
 inline Move entryMove(const HashEntry& entry) { return Move(entry.keyMove & 0xFFFF); }
-inline int entryDepth(const HashEntry& entry) { return int(entry.data & 0x7F); }
+inline int entryDepth(const HashEntry& entry) { return int(entry.data & DepthMask); }
 inline std::uint32_t entryBound(const HashEntry& entry) { return entry.data & BoundMask; }
 inline int entryGeneration(const HashEntry& entry) { return int((entry.data >> 9) & 0x1FF); }
 inline std::int16_t entryScore(const HashEntry& entry) {
     return std::int16_t(int(entry.data >> 18) - HashScoreBias);
 }
+// The entry keeps its move, bound, generation and score but loses its depth: no probe cuts on
+// it any more, and any new result of the position may replace it.
+inline void clearEntryDepth(HashEntry& entry) { entry.data &= ~DepthMask; }
 
 // A mate score counts the plies from the root of the search that found it, which means
 // nothing to a later visit by a path of another length or from another root. The table holds

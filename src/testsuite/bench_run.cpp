@@ -28,7 +28,7 @@ bool isBlankOrComment(const std::string& line) {
     return true;
 }
 
-// One or two decimal digits within [2, DeepestBenchDepth], nothing else.
+// One or two decimal digits within [2, DeepestIteration], nothing else.
 bool readBenchDepth(const char* text, int& depth) {
     const std::size_t length = std::strlen(text);
     if (length == 0 || length > 2) return false;
@@ -37,7 +37,7 @@ bool readBenchDepth(const char* text, int& depth) {
         if (text[i] < '0' || text[i] > '9') return false;
         depth = 10 * depth + (text[i] - '0');
     }
-    return depth >= 2 && depth <= DeepestBenchDepth;
+    return depth >= 2 && depth <= DeepestIteration;
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
 int benchCommand(int argc, const char* const* argv) {
     int depth = BenchCommandDepth;
     if (argc > 1 || (argc == 1 && !readBenchDepth(argv[0], depth))) {
-        std::fprintf(stderr, "usage: drogun bench [depth 2..%d, default %d]\n", DeepestBenchDepth,
+        std::fprintf(stderr, "usage: drogun bench [depth 2..%d, default %d]\n", DeepestIteration,
                      BenchCommandDepth);
         return BadArguments;
     }

@@ -14,7 +14,6 @@ extern const char* const builtInBenchEpd;
 // `drogun bench` searches builtInBenchEpd to this depth unless given another: depth 8 takes
 // four times as long and would come near OpenBench's minute on a slow machine.
 inline constexpr int BenchCommandDepth = 7;
-inline constexpr int DeepestBenchDepth = 63;
 
 struct BenchTotals {
     int positions = 0;

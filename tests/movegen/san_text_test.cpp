@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "board/position.h"
 #include "book/game_setup.h"
+#include "movegen/played_line.h"
+#include "notation/move_text.h"
 
 namespace {
+
+// The codes of coordinate moves ("e2e4 e7e5"), each read in the position the ones before it
+// lead to; a word that cannot be played there keeps its code and leaves the position as it is.
+std::vector<Move> movesOf(const char* text) {
+    std::vector<Move> moves;
+    PlayedLine line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        moves.push_back(ParseMove(word.c_str()));
+        line.play(moves.back());
+    }
+    return moves;
+}
+
+std::string sanOf(const char* text) {
+    const std::vector<Move> moves = movesOf(text);
+    return SanLine(moves.data(), int(moves.size()));
+}
 
 struct SanCase {
     const char* fen;
@@ -39,16 +63,18 @@ TEST(SanText, LinesReadAsAPersonWritesThem) {
     for (const SanCase& c : cases) {
         ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
         const HashKey key = position.hashKey;
-        EXPECT_EQ(SanLine(c.moves), c.san) << c.fen << ": " << c.moves;
+        EXPECT_EQ(sanOf(c.moves), c.san) << c.fen << ": " << c.moves;
         EXPECT_EQ(position.hashKey, key) << "the position is left as it was";
     }
 }
 
 TEST(SanText, ALineStopsAtAMoveThatIsNotLegal) {
     ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false));
-    EXPECT_EQ(SanLine("e2e4 e2e4 d7d5"), "e4");
-    EXPECT_EQ(SanLine("NOE"), "");
-    EXPECT_EQ(SanLine(""), "");
+    // d7d5 could follow e4, but the line has ended before it.
+    EXPECT_EQ(sanOf("e2e4 e2e4 d7d5"), "e4");
+    const Move none = NoMove;
+    EXPECT_EQ(SanLine(&none, 1), "");
+    EXPECT_EQ(SanLine(nullptr, 0), "");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(SearchThread, StartsStopsSearchesAndQuits) {
     // and the next one starts from rest as usual.
     startSearch(FullSearchDepth);
     EXPECT_FALSE(waitForSearch(5));
-    stopSearch();
+    StopEngine();
     EXPECT_EQ(plyCursor, searchPlies) << "an aborted search leaves the cursor at the root";
     releaseSearchThread(Stopped);
     EXPECT_TRUE(runSearch(2, 60000));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../common/depth_argument.h"
+#include "search/search_control.h"
 #include "testsuite/bench_run.h"
 
 namespace {
@@ -23,8 +24,8 @@ constexpr const char* DefaultFile = "data/bench.epd";
 
 int main(int argc, char** argv) {
     int depth = DefaultDepth;
-    if (argc > 3 || (argc >= 2 && !readDepthArgument(argv[1], 2, DeepestBenchDepth, depth))) {
-        std::fprintf(stderr, "usage: drogun-bench [depth 2..%d] [epd file]\n", DeepestBenchDepth);
+    if (argc > 3 || (argc >= 2 && !readDepthArgument(argv[1], 2, DeepestIteration, depth))) {
+        std::fprintf(stderr, "usage: drogun-bench [depth 2..%d] [epd file]\n", DeepestIteration);
         return BadArguments;
     }
     const char* fileName = argc == 3 ? argv[2] : DefaultFile;

@@ -2,15 +2,12 @@
 #include "engine/session/engine_search.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "engine/session/session_queue.h"
 #include "movegen/legal_moves.h"
 #include "movegen/san_text.h"
-#include "notation/move_text.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/log.h"
@@ -24,11 +21,9 @@
 #include "search/search_thread.h"
 #include "search/transposition.h"
 
+EngineSearch engineSearch;
+
 namespace {
-
-constexpr int MaxPvMoves = 63;
-
-std::thread supervisor;
 
 // The Log tells what the clock gave each move.
 void logBudget(const SearchBudget& budget) {
@@ -38,75 +33,60 @@ void logBudget(const SearchBudget& budget) {
         logLine("-M: time for the move: to depth ", int(budget.depth));
     }
 }
-// Raised by MoveNow, Cancel and PonderHit: wakes a search that only ends on request.
-Event wake(EventMode::ManualReset);
-std::atomic<bool> stopRequested;
-std::atomic<bool> cancelled;
-std::atomic<std::uint32_t> searchStartMs;
-// The number the reports of the running search carry.
-std::atomic<SearchNumber> reportingSearch{0};
 
-// The pondering, guarded by the lock: the command thread may hit it while the supervisor
-// wakes for a stop.
-std::mutex ponderLock;
-bool pondering = false;
-bool ponderHit = false;
-SearchBudget hitBudget;
-
-// The last completed iteration's report, on the search thread: the verdict the search ends
-// with is most often that iteration's, and its line is the one the search proved.
-IterationReport lastIteration;
+// The move to play for a search's result: the searched move when it is legal, otherwise the
+// first legal move (a search cut off before anything was known of the root may leave none or
+// an untested one). NoMove without a legal move.
+Move moveToPlay(Move searched) {
+    if (isLegalMove(searched)) return searched;
+    const Move move = firstLegalMove();
+    if (move != NoMove) logLine("-M: no legal move from the search, the first legal move stands in");
+    return move;
+}
 
 }  // namespace
 
 void SetReportLine(IterationReport& report, const Move* moves, int count) {
     // A GUI checks the line against the game: it stops where the game would end.
     report.pv.assign(moves, moves + GamePvLength(moves, count));
-    std::string text;
-    char move[MoveTextSize];
-    for (const Move m : report.pv) {
-        MoveToText(move, m);
-        if (!text.empty()) text += ' ';
-        text += move;
-    }
-    report.pvSan = SanLine(text.c_str());
+    report.pvSan = SanLine(report.pv.data(), int(report.pv.size()));
 }
 
 void ReadTableLine(IterationReport& report) {
-    Move moves[MaxPvMoves];
+    Move moves[DeepestIteration];
     const int plies = PvPlies(report.score, int(report.depth));
-    SetReportLine(report, moves, TableLine(moves, plies < MaxPvMoves ? plies : MaxPvMoves, report.score));
+    SetReportLine(report, moves, TableLine(moves, std::min(plies, DeepestIteration), report.score));
 }
-
-namespace {
 
 // On the search thread after each completed iteration, at the root. A GUI is shown every
 // node searched, quiescence included (the count other engines show); the Log keeps its own.
-void reportIteration(std::uint32_t depth, int score, std::uint64_t /*alphaBetaNodes*/, const char* /*pv*/) {
+void EngineSearch::reportIteration(std::uint32_t depth, int score) {
+    EngineSearch& search = engineSearch;
     IterationReport report;
-    report.search = reportingSearch.load();
+    report.search = search.reportingSearch_.load();
     report.depth = depth;
     report.score = score;
     report.nodes = searchedNodes();
-    report.milliseconds = EngineSearchMilliseconds();
+    report.milliseconds = search.milliseconds();
     // The line the iteration proved, continued by the table past a node that took the table's
     // word.
-    Move moves[MaxPvMoves];
-    SetReportLine(report, moves, SearchedLine(moves, std::min(PvPlies(score, int(depth)), MaxPvMoves), score));
-    lastIteration = report;
+    Move moves[DeepestIteration];
+    const int plies = std::min(PvPlies(score, int(depth)), DeepestIteration);
+    SetReportLine(report, moves, SearchedLine(moves, plies, score));
+    search.lastIteration_ = report;
     PostSearchEvent(std::move(report));
 }
 
 // The search has stopped, the search thread rests in its think handler: what to answer.
-SearchAnswer answerNow() {
+SearchAnswer EngineSearch::answerNow() {
     SearchAnswer answer;
-    answer.move = MoveToPlay(rootBestMove);
+    answer.move = moveToPlay(rootBestMove);
     answer.score = rootBestScore;
     const SearchProgress progress = ReadSearchProgress();
     answer.reachedDepth = progress.depth;
     // The published count lags by up to a checkpoint; the resting search's own is exact.
     answer.nodes = searchedNodes();
-    answer.milliseconds = EngineSearchMilliseconds();
+    answer.milliseconds = milliseconds();
     if (answer.move == NoMove) return answer;
     Move line[2];
     if (PvLine(line, 2) == 2 && line[0] == answer.move) answer.ponder = line[1];
@@ -116,10 +96,10 @@ SearchAnswer answerNow() {
         answer.verdict.score = entryScore(*entry);
         answer.verdict.nodes = answer.nodes;
         answer.verdict.milliseconds = answer.milliseconds;
-        if (lastIteration.depth == answer.verdict.depth && lastIteration.score == answer.verdict.score &&
-            !lastIteration.pv.empty() && lastIteration.pv.front() == answer.move) {
-            answer.verdict.pv = lastIteration.pv;
-            answer.verdict.pvSan = lastIteration.pvSan;
+        if (lastIteration_.depth == answer.verdict.depth && lastIteration_.score == answer.verdict.score &&
+            !lastIteration_.pv.empty() && lastIteration_.pv.front() == answer.move) {
+            answer.verdict.pv = lastIteration_.pv;
+            answer.verdict.pvSan = lastIteration_.pvSan;
         } else {
             ReadTableLine(answer.verdict);
         }
@@ -128,19 +108,19 @@ SearchAnswer answerNow() {
 }
 
 // The search thread is released first: the command thread may play the answer at once.
-void answerAndRelease(bool answers, SearchAnswer answer) {
+void EngineSearch::answerAndRelease(bool answers, SearchAnswer answer) {
     releaseSearchThread(Stopped);
     if (!answers) return;
-    answer.search = reportingSearch.load();
+    answer.search = reportingSearch_.load();
     answer.verdict.search = answer.search;
     PostSearchEvent(std::move(answer));
 }
 
 // Waits for the end of a timed or depth-limited search, or for a stop, as the budget says.
 // True when a timed search's time ran out.
-bool waitAsBudgetSays(const SearchBudget& budget) {
+bool EngineSearch::waitAsBudgetSays(const SearchBudget& budget) {
     if (budget.untilStop) {
-        wake.wait();
+        wake_.wait();
         return false;
     }
     return !waitForSearch(budget.timed ? budget.moveTime : NoTimeLimit) && budget.timed;
@@ -148,31 +128,30 @@ bool waitAsBudgetSays(const SearchBudget& budget) {
 
 // The pondering search runs until the expected reply comes or a stop. True on the reply, with
 // the budget the search has from then on.
-bool ponderUntilHitOrStop(SearchBudget& budget) {
-    wake.wait();
-    std::lock_guard<std::mutex> guard(ponderLock);
-    pondering = false;
-    if (!ponderHit || stopRequested) return false;
-    ponderHit = false;
-    wake.lower();
-    budget = hitBudget;
+bool EngineSearch::ponderUntilHitOrStop(SearchBudget& budget) {
+    wake_.wait();
+    std::lock_guard<std::mutex> guard(ponderLock_);
+    pondering_ = false;
+    if (!ponderHit_ || stopRequested_) return false;
+    ponderHit_ = false;
+    wake_.lower();
+    budget = hitBudget_;
     return true;
 }
 
-void supervise(SearchBudget budget, bool ponder) {
+void EngineSearch::supervise(SearchBudget budget, bool ponder) {
     if (ponder && !ponderUntilHitOrStop(budget)) {
         // A stop while pondering: UCI still answers; a cancel (xboard's missed reply, any
         // command that changes the game) does not.
-        engineState = Stopped;
-        stopSearch();
-        const bool answers = !cancelled;
+        StopEngine();
+        const bool answers = !cancelled_;
         answerAndRelease(answers, answers ? answerNow() : SearchAnswer{});
         return;
     }
     if (ponder) {
         // The pondered time counts: the search has the rest of its budget from the start
         // of the pondering.
-        const std::uint32_t spent = processMilliseconds() - searchStartMs;
+        const std::uint32_t spent = processMilliseconds() - startMs_;
         if (budget.timed) budget.moveTime = budget.moveTime > spent ? budget.moveTime - spent : 0;
     }
     const bool timeRanOut = waitAsBudgetSays(budget);
@@ -180,12 +159,12 @@ void supervise(SearchBudget budget, bool ponder) {
     // just failed low may finish it within the extra time, unless a stop was asked for.
     const std::uint32_t deadline = processMilliseconds();
     engineState = Stopped;
-    if (budget.timed && failLow && budget.extraTime > 0 && !stopRequested) {
+    if (budget.timed && failLow && budget.extraTime > 0 && !stopRequested_) {
         logLine("-M: FL - Extra time");
         waitForSearch(budget.extraTime);
     }
-    stopSearch();
-    const bool answers = !cancelled;
+    StopEngine();
+    const bool answers = !cancelled_;
     SearchAnswer answer;
     if (answers) {
         answer = answerNow();
@@ -197,70 +176,59 @@ void supervise(SearchBudget budget, bool ponder) {
     answerAndRelease(answers, std::move(answer));
 }
 
-}  // namespace
-
-void StartEngineSearch(const SearchBudget& budget, bool ponder, SearchNumber number) {
+void EngineSearch::start(const SearchBudget& budget, bool ponder, SearchNumber number) {
     StopEngine();
-    stopRequested = false;
-    cancelled = false;
-    wake.lower();
+    stopRequested_ = false;
+    cancelled_ = false;
+    wake_.lower();
     {
-        std::lock_guard<std::mutex> guard(ponderLock);
-        pondering = ponder;
-        ponderHit = false;
+        std::lock_guard<std::mutex> guard(ponderLock_);
+        pondering_ = ponder;
+        ponderHit_ = false;
     }
-    reportingSearch = number;
-    lastIteration = IterationReport{};
+    reportingSearch_ = number;
+    lastIteration_ = IterationReport{};
     iterationListener = reportIteration;
     if (!ponder) logBudget(budget);
-    searchStartMs = processMilliseconds();
+    startMs_ = processMilliseconds();
     clearSearchProgress();
     startSearch(ponder ? FullSearchDepth : budget.depth);
-    supervisor = std::thread(supervise, budget, ponder);
+    supervisor_ = std::thread(&EngineSearch::supervise, this, budget, ponder);
 }
 
-bool EngineSearchActive() { return supervisor.joinable(); }
-
-void JoinEngineSearch() {
-    if (supervisor.joinable()) supervisor.join();
+void EngineSearch::wait() {
+    if (supervisor_.joinable()) supervisor_.join();
     // Searches run by others (a test suite) report to no one.
     iterationListener = nullptr;
 }
 
-bool PonderHitEngineSearch(const SearchBudget& budget, SearchNumber number) {
-    std::lock_guard<std::mutex> guard(ponderLock);
-    if (!pondering || stopRequested) return false;
+bool EngineSearch::ponderHit(const SearchBudget& budget, SearchNumber number) {
+    std::lock_guard<std::mutex> guard(ponderLock_);
+    if (!pondering_ || stopRequested_) return false;
     logLine("-M: ponder hit");
     logBudget(budget);
-    hitBudget = budget;
-    reportingSearch = number;
+    hitBudget_ = budget;
+    reportingSearch_ = number;
     // The depth limit of the engine's own search applies from here.
     if (budget.depth < maxDepth.load()) maxDepth = budget.depth;
-    ponderHit = true;
-    wake.raise();
+    ponderHit_ = true;
+    wake_.raise();
     return true;
 }
 
-void MoveNowEngineSearch() {
-    if (!EngineSearchActive()) return;
-    stopRequested = true;
+void EngineSearch::stop() {
+    if (!running()) return;
+    stopRequested_ = true;
     abortSearch = 1;
-    wake.raise();
+    wake_.raise();
 }
 
-void CancelEngineSearch(SearchNumber staleFrom) {
-    if (!EngineSearchActive()) return;
-    cancelled = true;
-    MoveNowEngineSearch();
-    JoinEngineSearch();
-    reportingSearch = staleFrom;
+void EngineSearch::cancel(SearchNumber staleFrom) {
+    if (!running()) return;
+    cancelled_ = true;
+    stop();
+    wait();
+    reportingSearch_ = staleFrom;
 }
 
-std::uint32_t EngineSearchMilliseconds() { return processMilliseconds() - searchStartMs; }
-
-Move MoveToPlay(Move searched) {
-    if (isLegalMove(searched)) return searched;
-    const Move move = firstLegalMove();
-    if (move != NoMove) logLine("-M: no legal move from the search, the first legal move stands in");
-    return move;
-}
+std::uint32_t EngineSearch::milliseconds() const { return processMilliseconds() - startMs_; }

@@ -134,7 +134,7 @@ void GameSession::showAnswerLine(const SearchAnswer& answer) {
 
 void GameSession::apply(SearchAnswer& answer) {
     if (activity_ == Activity::Idle || answer.search != number_) return;
-    JoinEngineSearch();
+    engineSearch.wait();
     const Activity finished = activity_;
     activity_ = Activity::Idle;
     answeredSearch = number_;
@@ -211,7 +211,7 @@ void GameSession::startSearch(const SearchBudget& budget, Activity activity, boo
     shownFront_ = NoMove;
     shownMs_ = 0;
     ++number_;
-    StartEngineSearch(budget, activity == Activity::Pondering, number_);
+    engineSearch.start(budget, activity == Activity::Pondering, number_);
 }
 
 GameSetup GameSession::SetUp(const char* text) { return SetUpGame(text); }
@@ -363,7 +363,7 @@ bool GameSession::PonderHit(const char* replyText, const ClockReport* clock) {
     if (replyText != nullptr && (expected_ == NoMove || std::strcmp(replyText, expectedText_) != 0)) return false;
     if (replyText == nullptr && expected_ != NoMove) return false;
     const SearchBudget budget = clock != nullptr ? budgetFor(*clock, false) : budgetFor(request_.clock, goFromBook_);
-    if (!PonderHitEngineSearch(budget, number_ + 1)) return false;
+    if (!engineSearch.ponderHit(budget, number_ + 1)) return false;
     ++number_;
     // The reply is in the game now for good.
     expected_ = NoMove;
@@ -374,7 +374,7 @@ bool GameSession::PonderHit(const char* replyText, const ClockReport* clock) {
 void GameSession::MoveNow() {
     if (!Searching()) return;
     stopAsked_ = true;
-    MoveNowEngineSearch();
+    engineSearch.stop();
 }
 
 void GameSession::WaitForMove(bool refusePonder) {
@@ -393,7 +393,7 @@ void GameSession::WaitForMove(bool refusePonder) {
 void GameSession::Cancel() {
     if (!Searching()) return;
     ++number_;
-    CancelEngineSearch(number_);
+    engineSearch.cancel(number_);
     activity_ = Activity::Idle;
     // The expected reply of a pondering that did not come is no move of the game.
     if (expected_ != NoMove) {
@@ -404,7 +404,7 @@ void GameSession::Cancel() {
 
 SearchProgress GameSession::Progress() const { return ReadSearchProgress(); }
 
-std::uint32_t GameSession::SearchMilliseconds() const { return EngineSearchMilliseconds(); }
+std::uint32_t GameSession::SearchMilliseconds() const { return engineSearch.milliseconds(); }
 
 void GameSession::RunTestSuite(const char* fileName, std::uint8_t depth) {
     RunEpdSuite(fileName, depth, true);
