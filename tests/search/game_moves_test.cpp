@@ -15,7 +15,7 @@ namespace {
 
 class GameMoves : public ::testing::Test {
 protected:
-    void setUp(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    void setUp(const char* fen) { ASSERT_TRUE(SetupPosition(fen)) << fen; }
     Move parse(const char* text) { return ParseGameMove(text); }
 };
 

@@ -36,7 +36,7 @@ bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove
 }  // namespace
 
 GameSetup SetUpGame(const char* text) {
-    if (!SetupPosition(text, false)) {
+    if (!SetupPosition(text)) {
         ForgetGame();
         return GameSetup::Rejected;
     }
@@ -105,7 +105,7 @@ bool TakeBack(int count, const char* command) {
     }
     gameMoves.resize(gameMoves.size() - std::size_t(count));
 
-    SetupPosition(setupText.c_str(), false);
+    SetupPosition(setupText.c_str());
     // The book's lines come back, as the setup had them: the search may have overwritten
     // some. A missing book was reported at the setup already.
     if (setupLoadsBook) {

@@ -32,7 +32,6 @@
 
 GameSession gameSession;
 
-int TableMegabytes() { return int(transpositionTableMegabytes()); }
 const int DefaultTableSize = int(DefaultTableMegabytes);
 const int SmallestTableSize = int(MinTableMegabytes);
 const int LargestTableSize = int(MaxTableMegabytes);
@@ -79,7 +78,7 @@ void GameSession::Start(const SessionDoor& door, void (*announce)()) {
     StopEngine();
     engineState = Stopped;
     // A game position from the start, quietly: moves received before a setup are played on it.
-    SetupPosition(initialFen, false);
+    SetupPosition(initialFen);
     RecordSetup(initialFen, false);
 }
 

@@ -155,8 +155,8 @@ private:
     std::uint64_t claimedDrawKey_ = 0;
 };
 
-// The transposition table's size in megabytes, as it is now, and the sizes it can be given.
-int TableMegabytes();
+// The transposition table's sizes in megabytes: the one it starts with, and the bounds of
+// those it can be given.
 extern const int DefaultTableSize;
 extern const int SmallestTableSize;
 extern const int LargestTableSize;
