@@ -38,7 +38,7 @@ void expectConsistent() {
 }
 
 std::string writeFen() {
-    char buffer[100];
+    char buffer[FenBufferSize];
     WriteFen(buffer);
     return buffer;
 }

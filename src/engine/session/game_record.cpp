@@ -28,8 +28,6 @@ std::vector<Move> gameMoves;
 int setupFullmove = 1;
 bool setupBlackToMove = false;
 
-constexpr int FenTextSize = 100;
-
 // The initial position, White to move (the key alone does not tell the side).
 bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove == White; }
 
@@ -71,7 +69,7 @@ void RecordSetup(const char* text, bool loadBook) {
 void RecordPositionEdit() {
     if (!gameKnown) return;
     const int fullmove = GameFullmoveNumber();
-    char fen[FenTextSize];
+    char fen[FenBufferSize];
     WriteFen(fen);
     // The move number goes on as it was.
     RecordSetup((std::string(fen) + " 0 " + std::to_string(fullmove)).c_str(), false);
