@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "book/game_setup.h"
 #include "engine/session/book_choice.h"
 #include "engine/session/engine_search.h"
@@ -238,15 +237,7 @@ void GameSession::SetSideToMove(Colour side) {
     // replay from that record.
     gameSideToMove = side;
     const int ep = position.epSquare;
-    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
-        position.hashKey ^= zobristKeys[Empty][ep];
-        position.pawnKey ^= zobristKeys[Empty][ep];
-        position.epSquare = 0;
-        position.gameEpSquare = 0;
-        // The ply stack carries the position's key for the repetition test, which must see
-        // the same key the table does.
-        currentPly->key = position.hashKey;
-    }
+    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) clearEpSquare();
     RecordPositionEdit();
     logLine("-M: side to move set to ", side == White ? "white" : "black");
 }
