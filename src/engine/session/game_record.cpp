@@ -1,4 +1,5 @@
-// Taking moves back by replaying the game from its setup.
+// The game's record: its setup and moves, going on from it, and taking moves back by
+// replaying the game from its setup.
 #include "engine/session/game_record.h"
 
 #include <sstream>
@@ -23,6 +24,8 @@ namespace {
 std::string setupText;
 bool setupLoadsBook = false;
 bool gameKnown = false;
+// The game came from SetUpGame: a setup of the same text and moves would only repeat it.
+bool gameGoesOn = false;
 std::vector<Move> gameMoves;
 // The setup's move number, and whether Black was to move there.
 int setupFullmove = 1;
@@ -47,6 +50,25 @@ GameSetup SetUpGame(const char* text) {
         ttGeneration = 1;
     }
     RecordSetup(text, initial);
+    gameGoesOn = true;
+    return outcome;
+}
+
+GameSetup SetUpGameOrKeep(const char* text) {
+    const bool keptGoesOn = gameGoesOn;
+    const std::string keptText = setupText;
+    const std::vector<Move> keptMoves = gameMoves;
+    const GameSetup outcome = SetUpGame(text);
+    if (outcome != GameSetup::Rejected) return outcome;
+
+    // A missing book was reported when the kept game was set up.
+    if (SetUpGame(keptGoesOn ? keptText.c_str() : initialFen) == GameSetup::Rejected) return outcome;
+    gameGoesOn = keptGoesOn;
+    if (keptGoesOn)
+        for (const Move move : keptMoves) {
+            ReplayGameMove(move);
+            gameMoves.push_back(move);
+        }
     return outcome;
 }
 
@@ -63,6 +85,7 @@ void RecordSetup(const char* text, bool loadBook) {
     // GUI of a book error at every takeback.
     setupLoadsBook = loadBook && isBookStart();
     gameKnown = true;
+    gameGoesOn = false;
     gameMoves.clear();
 }
 
@@ -77,12 +100,26 @@ void RecordPositionEdit() {
 
 void ForgetGame() {
     gameKnown = false;
+    gameGoesOn = false;
     gameMoves.clear();
 }
 
-void RecordGameMove(Move move) {
+void PlayGameMove(Move move) {
+    if (!CommitGameMove(move)) return;
     if (gameKnown) gameMoves.push_back(move);
 }
+
+bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves) {
+    if (!gameGoesOn || text != setupText || moves.size() < gameMoves.size()) return false;
+    char played[MoveTextSize];
+    for (std::size_t i = 0; i < gameMoves.size(); ++i) {
+        MoveToText(played, gameMoves[i]);
+        if (moves[i] != played) return false;
+    }
+    return true;
+}
+
+int GameMoveCount() { return int(gameMoves.size()); }
 
 int GameFullmoveNumber() {
     return setupFullmove + int((gameMoves.size() + (setupBlackToMove ? 1 : 0)) / 2);
