@@ -1,7 +1,9 @@
-// Storage of the position and its ply stack.
+// Storage of the position and its ply stack, and the one edit of the position outside a move.
 #include "board/position.h"
 
 #include <cstring>
+
+#include "board/zobrist.h"
 
 Position position;
 Colour sideToMove;
@@ -15,4 +17,14 @@ void clearPosition() {
     sideToMove = 0;
     gameSideToMove = 0;
     currentPly = plyStack;
+}
+
+void clearEpSquare() {
+    const int ep = position.epSquare;
+    if (ep == 0) return;
+    position.hashKey ^= zobristKeys[Empty][ep];
+    position.pawnKey ^= zobristKeys[Empty][ep];
+    position.epSquare = 0;
+    position.gameEpSquare = 0;
+    currentPly->key = position.hashKey;
 }

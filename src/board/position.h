@@ -65,3 +65,9 @@ inline constexpr std::uint8_t materialValue[13] = {0, 1, 1, 3, 3, 3, 3, 5, 5, 9,
 
 // Empties the live position, its game copies, the colour to move and the ply stack.
 void clearPosition();
+
+// Drops the en-passant square, if any, from the live position and its game copy, toggling its
+// key in the hash key and the pawn key as the next move would, and gives the current ply the
+// new key: the repetition test compares the ply stack's keys with the table's. Only while no
+// search runs.
+void clearEpSquare();

@@ -1,24 +1,16 @@
 // Setting up a position to play or test from.
 #include "book/game_setup.h"
 
-#include <cstdio>
-
-#include "book/book.h"
 #include "notation/setup.h"
-#include "platform/log.h"
 #include "search/search_plies.h"
 #include "search/transposition.h"
 
-bool SetupPosition(const char* text, bool loadBook) {
+bool SetupPosition(const char* text) {
     if (!PlacePosition(text)) return false;
 
     // Entries of an earlier game or test would answer for this one; the book's lines come back
     // as generation 0, and every search after them stores generation 1.
     clearTranspositionTable();
-    if (loadBook && !LoadBook(BookFileName)) {
-        std::fputs("tellusererror BOOK ERROR!\n", stdout);
-        logLine("-\ttellusererror BOOK ERROR!\n");
-    }
     ttGeneration = 1;
 
     if (!ReadEpdOperand()) return false;

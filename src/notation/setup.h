@@ -15,5 +15,9 @@ bool PlacePosition(const char* text);
 // moves. False, with a warning on the console, when it names no move of the position.
 bool ReadEpdOperand();
 
-// Writes the four FEN fields of the position; the buffer must hold 100 bytes.
+// Room for the four FEN fields WriteFen writes and their closing NUL: 64 squares with their
+// rank separators, the side, the four rights and the en-passant square, with room to spare.
+inline constexpr int FenTextSize = 100;
+
+// Writes the four FEN fields of the position; the buffer must hold FenTextSize bytes.
 void WriteFen(char* buffer);

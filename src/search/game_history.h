@@ -1,5 +1,6 @@
 // The game's moves on the live position: committing one, and keeping a long game's history on
-// the ply stack within its bound.
+// the ply stack within its bound. The moves themselves are kept by the game session's record,
+// which plays them through here.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,5 @@ void keepRoomForSearch();
 // changed, for NoMove.
 bool CommitGameMove(Move move);
 // The same without the key line: for moves played and logged once already, replayed to
-// rebuild the game after a takeback.
+// rebuild the game after a takeback or a rejected setup.
 bool ReplayGameMove(Move move);

@@ -30,7 +30,6 @@ namespace {
 // has to show that something beats the draw.
 constexpr int RepetitionAlpha = 0;
 constexpr int RepetitionBeta = 30;
-constexpr int FenTextSize = 100;
 constexpr int MissingRootLineLength = 117;
 
 inline bool aborted() { return abortSearch.load(std::memory_order_relaxed) != 0; }

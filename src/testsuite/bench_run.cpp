@@ -56,7 +56,7 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
     while (std::getline(lines, line)) {
         if (isBlankOrComment(line)) continue;
         const int number = ++totals.positions;
-        if (!SetupPosition(line.c_str(), false)) {
+        if (!SetupPosition(line.c_str())) {
             std::fprintf(stderr, "%s: cannot read position %d: %s\n", program, number,
                          line.c_str());
             endSearchThread();

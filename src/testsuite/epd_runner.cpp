@@ -159,7 +159,7 @@ void RunEpdSuite(const char* fileName, std::uint8_t depth, bool makeBestMove) {
     std::printf("Completed: [  0.00%%]");
 
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (!SetupPosition(ReadEpdLine(), false)) {
+        if (!SetupPosition(ReadEpdLine())) {
             std::printf("\r\nIllegal Position: %u\r\n", i);
             searched = i;
             break;

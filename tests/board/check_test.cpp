@@ -150,7 +150,7 @@ protected:
 
 TEST_P(FindChecks, ReportsTheCheck) {
     const CheckCase& c = GetParam();
-    ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
+    ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
     if (c.castlingMarker) position.kingSquare[c.castlingMarker < MarkerBlackLong] = c.castlingMarker;
 
     CheckInfo info;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindChecks, ::testing::ValuesIn(Cases),
 // square included, which the evasion generator narrows to the squares between.
 TEST(FindChecksRay, UncoveredRookSeesItsWholeRankAndFile) {
     clearPosition();
-    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/2B4K/4R3 b - -", false));
+    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/2B4K/4R3 b - -"));
     CheckInfo info{};
     findChecks(info, move("e4c2"));
     EXPECT_EQ(info.checkRay, squares("a1 b1 c1 d1 f1 g1 h1 e2 e3 e4 e5 e6 e7 e8"));

@@ -26,7 +26,7 @@ TEST(Consistency, NoticesEachKindOfCorruption) {
         [] { position.kingSquare[White] = NoKingSquare; },
     };
     for (const auto& fault : faults) {
-        ASSERT_TRUE(SetupPosition(initialFen, false));
+        ASSERT_TRUE(SetupPosition(initialFen));
         ASSERT_EQ(findInconsistency(), nullptr);
         fault();
         EXPECT_NE(findInconsistency(), nullptr);
@@ -34,7 +34,7 @@ TEST(Consistency, NoticesEachKindOfCorruption) {
 }
 
 TEST(Consistency, AllowsRemovedRightsAndTheSetupsEnPassantKey) {
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"));
     position.hashKey ^= zobristKeys[0][G1] ^ zobristKeys[0][C8] ^ zobristKeys[0][44];
     position.pawnKey ^= zobristKeys[0][44];
     EXPECT_EQ(findInconsistency(), nullptr);

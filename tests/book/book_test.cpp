@@ -88,7 +88,7 @@ class BookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plyCursor = searchPlies;
-        ASSERT_TRUE(SetupPosition(initialFen, false));
+        ASSERT_TRUE(SetupPosition(initialFen));
         ASSERT_EQ(position.hashKey, InitialPositionKey);
         std::memcpy(&before, &position, sizeof before);
         lineA = lineOf("e4 e5 Nf3 Nc6");
@@ -232,7 +232,7 @@ TEST_F(BookTest, AMissingFileFailsAndIsNotCreated) {
 }
 
 TEST_F(BookTest, OnlyTheInitialPositionLoadsTheBook) {
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"));
     EXPECT_FALSE(load("1\n" + record(lineA)));
     EXPECT_EQ(ttLookup(), nullptr);
 }

@@ -98,7 +98,7 @@ TEST(ShippedBook, LoadsWholeAndDrawsDifferentLinesFromTheInitialPosition) {
     std::set<Move> firstMoves;
     for (std::uint32_t seed = 0; seed < 12; ++seed) {
         plyCursor = searchPlies;
-        ASSERT_TRUE(SetupPosition(initialFen, false));
+        ASSERT_TRUE(SetupPosition(initialFen));
         ASSERT_TRUE(LoadBook(shippedBook.c_str(), seed)) << shippedBook;
         const HashEntry* entry = ttLookup();
         ASSERT_NE(entry, nullptr);

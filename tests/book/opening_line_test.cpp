@@ -24,7 +24,7 @@ class OpeningLineTest : public ::testing::Test {
 protected:
     void setUp(const char* fen = initialFen) {
         plyCursor = searchPlies;
-        ASSERT_TRUE(SetupPosition(fen, false)) << fen;
+        ASSERT_TRUE(SetupPosition(fen)) << fen;
         std::memcpy(&before, &position, sizeof before);
     }
     void SetUp() override { setUp(); }

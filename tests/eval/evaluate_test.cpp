@@ -12,7 +12,7 @@
 
 namespace {
 
-void placeFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(fen.c_str(), false)) << fen; }
+void placeFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(fen.c_str())) << fen; }
 
 // Colours swapped, square s moved to 63 - s, the other side to move.
 std::string flipFen(const std::string& fen) {

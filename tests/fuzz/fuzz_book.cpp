@@ -25,7 +25,7 @@ HashKey initialKey = 0;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initEngineTables();
     bookFile = "/tmp/drogun-fuzz-book-" + std::to_string(getpid());
-    SetupPosition(initialFen, false);
+    SetupPosition(initialFen);
     initialKey = position.hashKey;
     return 0;
 }
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
 
-    SetupPosition(initialFen, false);
+    SetupPosition(initialFen);
     std::uint32_t seed = 0;
     for (std::size_t i = 0; i < size && i < 4; ++i) seed = seed << 8 | data[i];
     LoadBook(bookFile.c_str(), seed);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::size_t lineEnd = text.find('\n');
     const std::string fen = text.substr(0, lineEnd);
-    if (!SetupPosition(fen.c_str(), false)) return 0;
+    if (!SetupPosition(fen.c_str())) return 0;
     requireConsistentPosition("setup");
     if (lineEnd == std::string::npos) return 0;
 

@@ -29,7 +29,7 @@ class FuzzEnPassant : public ::testing::TestWithParam<EnPassantCase> {};
 // with the board. Such a square is read as none, and every legal move keeps the position whole.
 TEST_P(FuzzEnPassant, OnlyASquareADoubleStepLeftIsKept) {
     const EnPassantCase& c = GetParam();
-    ASSERT_TRUE(SetupPosition(c.fen, false));
+    ASSERT_TRUE(SetupPosition(c.fen));
     EXPECT_EQ(position.epSquare, c.epSquare);
     Move moves[MoveListCapacity];
     legalMoves(moves);
@@ -65,8 +65,8 @@ TEST(FuzzRejectedBoard, LeavesNoPlayablePosition) {
         "4k2k/8/8/8/8/8/8/4K3 w - -",     // a second king
     };
     for (const char* text : texts) {
-        ASSERT_TRUE(SetupPosition(initialFen, false));
-        EXPECT_FALSE(SetupPosition(text, false)) << text;
+        ASSERT_TRUE(SetupPosition(initialFen));
+        EXPECT_FALSE(SetupPosition(text)) << text;
         EXPECT_FALSE(positionIsPlayable()) << text;
         EXPECT_EQ(firstLegalMove(), NoMove) << text;
     }
@@ -110,12 +110,12 @@ namespace {
 TEST(FuzzMaterial, ACountPastAByteWrapsAlike) {
     // The fuzzer found it with a rank run on with queens, which setup now refuses (every rank
     // holds eight squares); 29 queens on proper ranks are still a board setup accepts.
-    EXPECT_FALSE(SetupPosition("r3kp2P3/2N2Q1p/PPPBBPPP/R3KQQQQQQQQQQQQQQQQQQQQQQQQQQQ2RPBBPPP/\xe8\xd2", false));
+    EXPECT_FALSE(SetupPosition("r3kp2P3/2N2Q1p/PPPBBPPP/R3KQQQQQQQQQQQQQQQQQQQQQQQQQQQ2RPBBPPP/\xe8\xd2"));
     const char* const texts[] = {
         "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQP2/8/8/p7/k6K b - -",  // 29 queens and two pawns
     };
     for (const char* text : texts) {
-        ASSERT_TRUE(SetupPosition(text, false)) << text;
+        ASSERT_TRUE(SetupPosition(text)) << text;
         const char* fault = findInconsistency();
         EXPECT_EQ(fault, nullptr) << text << ": " << fault;
         Move moves[MoveListCapacity];

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!SetupPosition(text.c_str(), false)) {
+    if (!SetupPosition(text.c_str())) {
         // A rejected board leaves no kings on purpose, and nothing is then generated, searched
         // or played; a rejected EPD operand leaves the board it read, which must be whole.
         if (positionIsPlayable()) requireConsistentPosition("a rejected setup");
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char fen[100];
     WriteFen(fen);
-    if (!SetupPosition(fen, false)) {
+    if (!SetupPosition(fen)) {
         std::fprintf(stderr, "own FEN rejected: %s\n", fen);
         std::abort();
     }

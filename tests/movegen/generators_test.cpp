@@ -38,7 +38,7 @@ constexpr CheckInfo NoCheckInfo{0, 0, NoChecker, NoCheck};
 
 class GeneratorTest : public ::testing::Test {
 protected:
-    void setUpPosition(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    void setUpPosition(const char* fen) { ASSERT_TRUE(SetupPosition(fen)) << fen; }
     // Setup refuses a position in which the side to move can take the opposing king; handing
     // the move over afterwards (as "white" and "black" do) still reaches it.
     void setUpKingCapture(const char* fen) {

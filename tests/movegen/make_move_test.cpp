@@ -78,7 +78,7 @@ HashKey keysOfRemovedRights(std::uint16_t before, std::uint16_t after) {
 }
 
 void setUpPosition(const char* fen) {
-    ASSERT_TRUE(SetupPosition(fen, false)) << fen;
+    ASSERT_TRUE(SetupPosition(fen)) << fen;
     plyCursor = searchPlies;
 }
 

@@ -41,7 +41,7 @@ class Exchange : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(Exchange, ScoresTheExchangeOnTheTarget) {
     const ExchangeCase& c = GetParam();
-    ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
+    ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
     const std::int16_t score =
         exchangeScore(c.mover, c.from, c.to, straightSliders(), diagonalSliders());
     EXPECT_EQ(score, c.expected());

@@ -77,7 +77,7 @@ void checkPublishedCounts(std::uint64_t limit) {
         for (std::uint64_t expected : c.counts) {
             ++depth;
             if (expected > limit) continue;
-            ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
+            ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
             EXPECT_EQ(perft(depth), std::int64_t(expected)) << c.fen << " depth " << depth;
         }
     }
@@ -89,12 +89,12 @@ TEST(PerftSuite, PublishedCountsUpToTheBuildsLimit) { checkPublishedCounts(TestN
 TEST(PerftSuite, DISABLED_AllPublishedCounts) { checkPublishedCounts(UINT64_MAX); }
 
 TEST(Perft, DepthZeroCountsTheLegalPositionItselfAndAnIllegalOneIsReported) {
-    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", false));
+    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -"));
     EXPECT_EQ(perft(0), 1);
     // White to move could take the black king: the position is not legal. Setup refuses it,
     // but handing the move to the other side (as "white" does) still gets there.
-    EXPECT_FALSE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -", false));
-    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K b - -", false));
+    EXPECT_FALSE(SetupPosition("4k3/8/8/8/8/8/8/4R2K w - -"));
+    ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4R2K b - -"));
     sideToMove = White;
     EXPECT_EQ(perft(0), -1);
     EXPECT_EQ(perft(2), -1);
@@ -103,7 +103,7 @@ TEST(Perft, DepthZeroCountsTheLegalPositionItselfAndAnIllegalOneIsReported) {
 }
 
 TEST(Perft, DivideListsTheLegalRootMovesInGenerationOrderAndSumsToTheTotal) {
-    ASSERT_TRUE(SetupPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", false));
+    ASSERT_TRUE(SetupPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"));
     RootMoveCount counts[MoveListCapacity];
     const int written = perftDivide(3, counts);
     ASSERT_EQ(written, 48);
@@ -113,7 +113,7 @@ TEST(Perft, DivideListsTheLegalRootMovesInGenerationOrderAndSumsToTheTotal) {
     EXPECT_EQ(plyCursor, searchPlies);
     EXPECT_EQ(currentPly, plyStack);
 
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"));
     ASSERT_EQ(perftDivide(2, counts), 20);
     char text[8];
     MoveToText(text, counts[0].move);
@@ -143,7 +143,7 @@ TEST(Perft, CastlingOutOfThroughOrIntoCheckIsNotCounted) {
         {"r3k2r/8/8/8/8/1K6/8/5R2 b kq -", false, true},   // black through f8
     };
     for (const CastlingCase& c : cases) {
-        ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
+        ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
         RootMoveCount counts[MoveListCapacity];
         const int written = perftDivide(1, counts);
         ASSERT_GT(written, 0) << c.fen;

@@ -90,7 +90,7 @@ TEST(PlayedLine, PlaysUpToTheFirstMoveThatIsNotLegalAndRestoresThePosition) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SetupPosition(c.start, false));
+        ASSERT_TRUE(SetupPosition(c.start));
         const LiveState before = liveState();
         {
             PlayedLine line;
@@ -103,7 +103,7 @@ TEST(PlayedLine, PlaysUpToTheFirstMoveThatIsNotLegalAndRestoresThePosition) {
 }
 
 TEST(PlayedLine, TakesBackOneMoveAtATimeAndEndsWhereItHasNoRoom) {
-    ASSERT_TRUE(SetupPosition(BothCastlings, false));
+    ASSERT_TRUE(SetupPosition(BothCastlings));
     const LiveState start = liveState();
     PlayedLine line;
     const Move castling = ParseMove("e1c1");
@@ -123,7 +123,7 @@ TEST(PlayedLine, TakesBackOneMoveAtATimeAndEndsWhereItHasNoRoom) {
     line.takeBackAll();
     expectSameState(liveState(), start);
     const char* shuffle[4] = {"b1c3", "b8c6", "c3b1", "c6b8"};
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
     const LiveState initial = liveState();
     for (int i = 0; i < PlayedLine::Capacity; ++i) ASSERT_TRUE(line.play(ParseMove(shuffle[i % 4]))) << i;
     EXPECT_FALSE(line.play(ParseMove(shuffle[PlayedLine::Capacity % 4])));

@@ -61,7 +61,7 @@ TEST(SanText, LinesReadAsAPersonWritesThem) {
         {"4k3/8/8/8/1b6/8/3N4/R3K1N1 w - - 0 1", "g1f3", "Nf3"},
     };
     for (const SanCase& c : cases) {
-        ASSERT_TRUE(SetupPosition(c.fen, false)) << c.fen;
+        ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
         const HashKey key = position.hashKey;
         EXPECT_EQ(sanOf(c.moves), c.san) << c.fen << ": " << c.moves;
         EXPECT_EQ(position.hashKey, key) << "the position is left as it was";
@@ -69,7 +69,7 @@ TEST(SanText, LinesReadAsAPersonWritesThem) {
 }
 
 TEST(SanText, ALineStopsAtAMoveThatIsNotLegal) {
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
     // d7d5 could follow e4, but the line has ended before it.
     EXPECT_EQ(sanOf("e2e4 e2e4 d7d5"), "e4");
     const Move none = NoMove;

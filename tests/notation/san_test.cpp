@@ -31,7 +31,7 @@ class San : public ::testing::TestWithParam<SanCase> {
 protected:
     void SetUp() override {
         clearPosition();
-        ASSERT_TRUE(SetupPosition(GetParam().fen, false)) << GetParam().fen;
+        ASSERT_TRUE(SetupPosition(GetParam().fen)) << GetParam().fen;
     }
 };
 
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SanCastling, UnconfirmedCastlingLeavesNoRight) {
     clearPosition();
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
     position.castling |= WhiteUnconfirmed;
     EXPECT_EQ(ParseSan("O-O"), NoMove);
     EXPECT_EQ(ParseSan("O-O-O"), NoMove);

@@ -38,7 +38,7 @@ void expectConsistent() {
 }
 
 std::string writeFen() {
-    char buffer[100];
+    char buffer[FenTextSize];
     WriteFen(buffer);
     return buffer;
 }
@@ -63,7 +63,7 @@ TEST_F(SetupTest, InitialPosition) {
     historyTable[1][100] = 7;
     ttGeneration = 9;
 
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
 
     EXPECT_EQ(std::popcount(position.occupied), 32);
     EXPECT_EQ(position.material, 78);
@@ -103,7 +103,7 @@ class AcceptedFen : public SetupTest, public ::testing::WithParamInterface<FenCa
 
 TEST_P(AcceptedFen, ReadsSideCastlingAndEnPassant) {
     const FenCase& c = GetParam();
-    ASSERT_TRUE(SetupPosition(c.text, false)) << c.text;
+    ASSERT_TRUE(SetupPosition(c.text)) << c.text;
     EXPECT_EQ(sideToMove, c.side);
     EXPECT_EQ(position.castling, c.castling);
     EXPECT_EQ(position.epSquare, c.epSquare);
@@ -148,17 +148,17 @@ INSTANTIATE_TEST_SUITE_P(
         FenCase{"4k3/8/8/8/3p4/8/8/4K3 b - e3", Black, 0, 0}));
 
 TEST_F(SetupTest, CountersDoNotChangeThePosition) {
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
     const Position plain = position;
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
     EXPECT_EQ(0, std::memcmp(&plain, &position, sizeof position));
 }
 
 TEST_F(SetupTest, EnPassantSquareIsNotHashed) {
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"));
     const HashKey withSquare = position.hashKey;
     const HashKey pawnsWithSquare = position.pawnKey;
-    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false));
+    ASSERT_TRUE(SetupPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -"));
     EXPECT_EQ(withSquare, position.hashKey);
     EXPECT_EQ(pawnsWithSquare, position.pawnKey);
 }
@@ -166,20 +166,20 @@ TEST_F(SetupTest, EnPassantSquareIsNotHashed) {
 TEST_F(SetupTest, NothingIsReadPastTheEndOfTheText) {
     // Whatever lies behind the NUL must not become an en-passant square or an operand.
     const char text[] = "r3k2r/8/8/8/8/8/8/R3K2R w Kq\0e3 bm Ke2;";
-    ASSERT_TRUE(SetupPosition(text, false));
+    ASSERT_TRUE(SetupPosition(text));
     EXPECT_EQ(position.castling, 0x011);
     EXPECT_EQ(position.epSquare, 0);
     EXPECT_EQ(position.epdBestMove, NoMove);
 
     // A very long tail is scanned to its end and no further.
     const std::string longTail = std::string("4k3/8/8/8/8/8/8/4K3 w - - ") + std::string(100000, 'c');
-    EXPECT_TRUE(SetupPosition(longTail.c_str(), false));
+    EXPECT_TRUE(SetupPosition(longTail.c_str()));
 }
 
 class RejectedFen : public SetupTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RejectedFen, ReturnsFalse) {
-    EXPECT_FALSE(SetupPosition(GetParam(), false)) << GetParam();
+    EXPECT_FALSE(SetupPosition(GetParam())) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +218,7 @@ class EpdOperand : public SetupTest, public ::testing::WithParamInterface<EpdCas
 
 TEST_P(EpdOperand, TakesTheFirstMoveOfBestOrAvoid) {
     const EpdCase& c = GetParam();
-    ASSERT_TRUE(SetupPosition(c.text.c_str(), false));
+    ASSERT_TRUE(SetupPosition(c.text.c_str()));
     EXPECT_EQ(position.epdBestMove, c.best);
     EXPECT_EQ(position.epdAvoidMove, c.avoid);
     expectConsistent();
@@ -251,39 +251,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SetupTest, UnreadableOperandFailsAfterTheSetup) {
     // No queen reaches b3.
     ::testing::internal::CaptureStdout();
-    bool result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - bm Qb3; id \"x\";", false);
+    bool result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - bm Qb3; id \"x\";");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: Qb3\r\n");
     EXPECT_FALSE(result);
     EXPECT_EQ(position.epdBestMove, NoMove);
     expectConsistent();
 
     ::testing::internal::CaptureStdout();
-    result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - am ;", false);
+    result = SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - am ;");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning cannot recognize move: \r\n");
     EXPECT_FALSE(result);
 }
 
-TEST_F(SetupTest, FailedBookLoadIsReportedAndSetupGoesOn) {
-    // The book is only ever loaded for the initial position.
+// The book is no business of the setup: it says nothing, and the table starts afresh.
+TEST_F(SetupTest, SetupIsSilentAndStartsTheTablesGeneration) {
+    ttGeneration = 7;
     ::testing::internal::CaptureStdout();
-    const bool result = SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", true);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror BOOK ERROR!\n");
-    EXPECT_EQ(log.str(), "-\ttellusererror BOOK ERROR!\n\n");
-    EXPECT_TRUE(result);
-    EXPECT_EQ(ttGeneration, 1);
-    expectConsistent();
-
-    log.str("");
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/4K3 w - -", false));
+    EXPECT_TRUE(SetupPosition(initialFen));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(ttGeneration, 1);
+    expectConsistent();
 }
 
 class FenRoundTrip : public SetupTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FenRoundTrip, WriteFenGivesTheTextBack) {
-    ASSERT_TRUE(SetupPosition(GetParam(), false));
+    ASSERT_TRUE(SetupPosition(GetParam()));
     EXPECT_EQ(writeFen(), GetParam());
 }
 
@@ -296,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "K6k/pppppppp/8/8/8/8/PPPPPPPP/8 w - -"));
 
 TEST_F(SetupTest, WriteFenDropsCountersAndUnconfirmedRights) {
-    ASSERT_TRUE(SetupPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 40", false));
+    ASSERT_TRUE(SetupPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 40"));
     EXPECT_EQ(writeFen(), "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
 
     // A colour whose castling is not yet confirmed shows none of its rights.

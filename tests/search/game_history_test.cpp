@@ -40,7 +40,7 @@ bool isPawnMove(Move move) {
 // A long game of mostly reversible moves that often go back and forth, with a pawn move or a
 // capture now and then, and one stretch of more than a hundred reversible half-moves.
 TEST(GameHistory, ALongGameKeepsRoomAndDrawDetectionAnswersAsOverTheWholeGame) {
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
     FullHistory history{{currentPly->key}, {0}};
     std::mt19937 random(20240611);
     Move lastOwn[2] = {NoMove, NoMove};
@@ -129,7 +129,7 @@ TEST(GameHistory, DroppingDeadEntriesKeepsEveryRepetitionDrawDetectionCanReach) 
     constexpr std::ptrdiff_t Current = PlyStackCount - SearchStackRoom;  // just too high
     std::mt19937_64 random(7);
     for (const StackCase& c : cases) {
-        ASSERT_TRUE(SetupPosition(initialFen, false));
+        ASSERT_TRUE(SetupPosition(initialFen));
         // Older stretches before the current one, each starting at 0.
         const std::ptrdiff_t lastIrreversible = Current - c.fifty;
         for (std::ptrdiff_t i = 0; i <= Current; ++i) {
@@ -148,7 +148,7 @@ TEST(GameHistory, DroppingDeadEntriesKeepsEveryRepetitionDrawDetectionCanReach) 
         EXPECT_EQ(drawAnswers(c), before) << "fifty " << c.fifty;
         EXPECT_TRUE(before[0] != 0 || c.repeatsBack.empty()) << "the case must test something";
     }
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
 }
 
 }  // namespace

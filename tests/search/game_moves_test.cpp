@@ -15,7 +15,7 @@ namespace {
 
 class GameMoves : public ::testing::Test {
 protected:
-    void setUp(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    void setUp(const char* fen) { ASSERT_TRUE(SetupPosition(fen)) << fen; }
     Move parse(const char* text) { return ParseGameMove(text); }
 };
 
@@ -71,6 +71,29 @@ TEST_F(GameMoves, TheGameCopiesCarryTheEnPassantSquareForTheReply) {
     const Move reply = parse("e5d6");
     EXPECT_EQ(moveKind(reply), EnPassant);
     EXPECT_TRUE(isLegalMove(reply));
+}
+
+// An edit of the side to move drops a square the new side cannot take on: the keys must be
+// those of the position without it, on the ply stack too, or the repetition test and the table
+// would tell the same position apart.
+TEST_F(GameMoves, ADroppedEnPassantSquareTakesItsKeyOutEverywhere) {
+    setUp("4k3/3p4/8/4P3/8/8/8/4K3 b - -");
+    ASSERT_TRUE(CommitGameMove(parse("d7d5")));
+    clearEpSquare();
+    EXPECT_EQ(position.epSquare, 0);
+    EXPECT_EQ(position.gameEpSquare, 0);
+    EXPECT_NE(moveKind(parse("e5d6")), EnPassant);
+    EXPECT_EQ(currentPly->key, position.hashKey);
+    const HashKey hashKey = position.hashKey;
+    const HashKey pawnKey = position.pawnKey;
+
+    setUp("4k3/8/8/3pP3/8/8/8/4K3 w - -");
+    EXPECT_EQ(hashKey, position.hashKey);
+    EXPECT_EQ(pawnKey, position.pawnKey);
+    // Without a square nothing changes.
+    clearEpSquare();
+    EXPECT_EQ(hashKey, position.hashKey);
+    EXPECT_EQ(pawnKey, position.pawnKey);
 }
 
 struct LegalityCase {

@@ -48,7 +48,7 @@ protected:
     }
 
     // Also empties the table and the history, as every setup does.
-    static void setUpFen(const char* fen) { ASSERT_TRUE(SetupPosition(fen, false)) << fen; }
+    static void setUpFen(const char* fen) { ASSERT_TRUE(SetupPosition(fen)) << fen; }
 
     // A move of the side to move in the live position.
     static Move moveOf(const char* text) {

@@ -11,7 +11,7 @@ namespace {
 
 // The whole life of the worker in one test, as the main thread drives it.
 TEST(SearchThread, StartsStopsSearchesAndQuits) {
-    ASSERT_TRUE(SetupPosition(initialFen, false));
+    ASSERT_TRUE(SetupPosition(initialFen));
     engineState = WaitingMove;
     plyCursor = searchPlies + 5;
     CreateSignals();

@@ -13,7 +13,7 @@
 
 namespace referee {
 
-bool setUp(const char* fen) { return SetupPosition(fen, false); }
+bool setUp(const char* fen) { return SetupPosition(fen); }
 
 bool play(const std::string& text) {
     const Move move = ParseGameMove(text.c_str());

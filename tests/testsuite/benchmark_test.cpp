@@ -58,7 +58,7 @@ TEST(ShippedBenEpd, HoldsThirtyPositionsEachWithALegalBestMove) {
     for (std::uint32_t i = 0, count = epdLineCount; i < count; ++i) {
         plyCursor = searchPlies;
         const std::string line = ReadEpdLine();
-        ASSERT_TRUE(SetupPosition(line.c_str(), false)) << line;
+        ASSERT_TRUE(SetupPosition(line.c_str())) << line;
         EXPECT_TRUE(isLegalMove(position.epdBestMove)) << line;
     }
     CloseEpdFile();

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::istream& input = inputName == "-" ? std::cin : file;
 
     initEngineTables();
-    SetupPosition(initialFen, false);
+    SetupPosition(initialFen);
 
     std::vector<std::string> lines;
     int rejected = 0;

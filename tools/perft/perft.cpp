@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     if (!readDepthArgument(argv[2], 0, MaxPerftDepth, depth)) return failDepth(argv[2]);
 
     initEngineTables();
-    if (!SetupPosition(argv[1], false)) return fail("cannot read the FEN: ", argv[1]);
+    if (!SetupPosition(argv[1])) return fail("cannot read the FEN: ", argv[1]);
 
     const auto start = std::chrono::steady_clock::now();
     std::int64_t nodes = 0;

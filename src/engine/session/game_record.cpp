@@ -1,4 +1,5 @@
-// Taking moves back by replaying the game from its setup.
+// The game's record: its setup and moves, going on from it, and taking moves back by
+// replaying the game from its setup.
 #include "engine/session/game_record.h"
 
 #include <sstream>
@@ -23,12 +24,12 @@ namespace {
 std::string setupText;
 bool setupLoadsBook = false;
 bool gameKnown = false;
+// The game came from SetUpGame: a setup of the same text and moves would only repeat it.
+bool gameGoesOn = false;
 std::vector<Move> gameMoves;
 // The setup's move number, and whether Black was to move there.
 int setupFullmove = 1;
 bool setupBlackToMove = false;
-
-constexpr int FenTextSize = 100;
 
 // The initial position, White to move (the key alone does not tell the side).
 bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove == White; }
@@ -36,7 +37,7 @@ bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove
 }  // namespace
 
 GameSetup SetUpGame(const char* text) {
-    if (!SetupPosition(text, false)) {
+    if (!SetupPosition(text)) {
         ForgetGame();
         return GameSetup::Rejected;
     }
@@ -49,6 +50,25 @@ GameSetup SetUpGame(const char* text) {
         ttGeneration = 1;
     }
     RecordSetup(text, initial);
+    gameGoesOn = true;
+    return outcome;
+}
+
+GameSetup SetUpGameOrKeep(const char* text) {
+    const bool keptGoesOn = gameGoesOn;
+    const std::string keptText = setupText;
+    const std::vector<Move> keptMoves = gameMoves;
+    const GameSetup outcome = SetUpGame(text);
+    if (outcome != GameSetup::Rejected) return outcome;
+
+    // A missing book was reported when the kept game was set up.
+    if (SetUpGame(keptGoesOn ? keptText.c_str() : initialFen) == GameSetup::Rejected) return outcome;
+    gameGoesOn = keptGoesOn;
+    if (keptGoesOn)
+        for (const Move move : keptMoves) {
+            ReplayGameMove(move);
+            gameMoves.push_back(move);
+        }
     return outcome;
 }
 
@@ -65,6 +85,7 @@ void RecordSetup(const char* text, bool loadBook) {
     // GUI of a book error at every takeback.
     setupLoadsBook = loadBook && isBookStart();
     gameKnown = true;
+    gameGoesOn = false;
     gameMoves.clear();
 }
 
@@ -79,12 +100,26 @@ void RecordPositionEdit() {
 
 void ForgetGame() {
     gameKnown = false;
+    gameGoesOn = false;
     gameMoves.clear();
 }
 
-void RecordGameMove(Move move) {
+void PlayGameMove(Move move) {
+    if (!CommitGameMove(move)) return;
     if (gameKnown) gameMoves.push_back(move);
 }
+
+bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves) {
+    if (!gameGoesOn || text != setupText || moves.size() < gameMoves.size()) return false;
+    char played[MoveTextSize];
+    for (std::size_t i = 0; i < gameMoves.size(); ++i) {
+        MoveToText(played, gameMoves[i]);
+        if (moves[i] != played) return false;
+    }
+    return true;
+}
+
+int GameMoveCount() { return int(gameMoves.size()); }
 
 int GameFullmoveNumber() {
     return setupFullmove + int((gameMoves.size() + (setupBlackToMove ? 1 : 0)) / 2);
@@ -105,7 +140,7 @@ bool TakeBack(int count, const char* command) {
     }
     gameMoves.resize(gameMoves.size() - std::size_t(count));
 
-    SetupPosition(setupText.c_str(), false);
+    SetupPosition(setupText.c_str());
     // The book's lines come back, as the setup had them: the search may have overwritten
     // some. A missing book was reported at the setup already.
     if (setupLoadsBook) {

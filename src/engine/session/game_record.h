@@ -1,6 +1,11 @@
-// Taking moves back: the game since its last setup is kept, so that any earlier position of
-// it can be rebuilt exactly as play reached it.
+// The one record of the game: its setup and the moves played since, played on the position
+// (and so on the ply stack the search reads the game's history from) as they are recorded.
+// Taking moves back replays the game from its setup, so that any earlier position of it can
+// be rebuilt exactly as play reached it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "board/types.h"
 
@@ -9,18 +14,29 @@ enum class GameSetup { Rejected, Ready, BookMissing };
 // it. The book is loaded only for the initial position, the one its lines start from;
 // BookMissing when that position's book could not be read. A rejected text leaves no game.
 GameSetup SetUpGame(const char* text);
+// The same, but a rejected text leaves the game as it was: set up again from its setup with
+// its moves replayed, or, when there was no game to go on from, the initial position (with
+// no game to go on from still).
+GameSetup SetUpGameOrKeep(const char* text);
 
-// A setup succeeded ("new", "setboard", "test", the quiet start position): the game starts
+// A setup succeeded outside SetUpGame (the quiet start position, an edit): the game starts
 // afresh from this text, loading the book as the setup did when the text is the initial
-// position.
+// position. No later setup goes on from it (see GameGoesOnBy).
 void RecordSetup(const char* text, bool loadBook);
 // "white" or "black" changed the position outside any move: the game goes on from the
 // position as it now is, and nothing before it can be taken back.
 void RecordPositionEdit();
-// No game to go back in: a rejected setup, or a test suite that played its own positions.
+// No game to go back in or go on from: a rejected setup, a test suite that played its own
+// positions, a new game or an emptied table announced by the GUI.
 void ForgetGame();
-// A move of the game was committed.
-void RecordGameMove(Move move);
+// Plays a move of the game, legal in the game position (CommitGameMove), and records it.
+void PlayGameMove(Move move);
+
+// Whether a setup of `text` with these moves (coordinate texts) goes on from the game: the
+// game was set up from the same text by SetUpGame, and its moves so far open the list. Then
+// only the list's moves past GameMoveCount are still to be played.
+bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves);
+int GameMoveCount();
 
 // The move number of the game's current position: the setup's (its FEN's sixth field, 1 when
 // it has none) counted on by the moves played since.

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "book/game_setup.h"
 #include "engine/session/book_choice.h"
 #include "engine/session/engine_search.h"
@@ -20,7 +19,6 @@
 #include "notation/setup.h"
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "search/game_history.h"
 #include "search/iterative_deepening.h"
 #include "search/pv_text.h"
 #include "search/root_search.h"
@@ -32,7 +30,6 @@
 
 GameSession gameSession;
 
-int TableMegabytes() { return int(transpositionTableMegabytes()); }
 const int DefaultTableSize = int(DefaultTableMegabytes);
 const int SmallestTableSize = int(MinTableMegabytes);
 const int LargestTableSize = int(MaxTableMegabytes);
@@ -79,7 +76,7 @@ void GameSession::Start(const SessionDoor& door, void (*announce)()) {
     StopEngine();
     engineState = Stopped;
     // A game position from the start, quietly: moves received before a setup are played on it.
-    SetupPosition(initialFen, false);
+    SetupPosition(initialFen);
     RecordSetup(initialFen, false);
 }
 
@@ -152,10 +149,7 @@ void GameSession::playAnswer(const SearchAnswer& answer) {
     if (shownFront_ != answer.move || answer.milliseconds > shownMs_) showAnswerLine(answer);
     char text[MoveTextSize];
     MoveToText(text, answer.move);
-    if (request_.playsMove) {
-        CommitGameMove(answer.move);
-        RecordGameMove(answer.move);
-    }
+    if (request_.playsMove) PlayGameMove(answer.move);
     // The Log has the move before the GUI does: the GUI's next command must come after it.
     logLine("move ", static_cast<const char*>(text), "\t", "score: ", answer.score);
     if (door_.move != nullptr) door_.move(answer.move, answer.ponder, false);
@@ -185,8 +179,7 @@ void GameSession::ponderOn(Move expected) {
         MoveToSan(san, expected);
         expectedSan_ = san;
         MoveToText(expectedText_, expected);
-        CommitGameMove(expected);
-        RecordGameMove(expected);
+        PlayGameMove(expected);
     } else {
         expectedText_[0] = '\0';
         expectedSan_.clear();
@@ -214,18 +207,33 @@ void GameSession::startSearch(const SearchBudget& budget, Activity activity, boo
     engineSearch.start(budget, activity == Activity::Pondering, number_);
 }
 
-GameSetup GameSession::SetUp(const char* text) { return SetUpGame(text); }
-
-bool GameSession::PlayMove(Move move) {
-    if (!isLegalMove(move)) return false;
-    CommitGameMove(move);
-    RecordGameMove(move);
+// Both doors' GUIs hear of the outcome in their own words; the Log has the same lines for both.
+bool GameSession::SetUp(const char* text, const SetupReplies& replies) {
+    switch (replies.keepsGame ? SetUpGameOrKeep(text) : SetUpGame(text)) {
+    case GameSetup::Rejected:
+        logLine("-M: tellusererror Illegal position");
+        if (replies.rejected != nullptr) replies.rejected();
+        return false;
+    case GameSetup::BookMissing:
+        if (replies.bookMissing != nullptr) replies.bookMissing();
+        logLine("-\ttellusererror BOOK ERROR!\n");
+        break;
+    case GameSetup::Ready:
+        break;
+    }
     return true;
 }
 
-void GameSession::ReplayMove(Move move) {
-    ReplayGameMove(move);
-    RecordGameMove(move);
+bool GameSession::GoesOnBy(const char* text, const std::vector<std::string>& moves) const {
+    return GameGoesOnBy(text, moves);
+}
+
+int GameSession::MovesPlayed() const { return GameMoveCount(); }
+
+bool GameSession::PlayMove(Move move) {
+    if (!isLegalMove(move)) return false;
+    PlayGameMove(move);
+    return true;
 }
 
 bool GameSession::TakeBack(int count, const char* command) { return ::TakeBack(count, command); }
@@ -239,15 +247,7 @@ void GameSession::SetSideToMove(Colour side) {
     // replay from that record.
     gameSideToMove = side;
     const int ep = position.epSquare;
-    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) {
-        position.hashKey ^= zobristKeys[Empty][ep];
-        position.pawnKey ^= zobristKeys[Empty][ep];
-        position.epSquare = 0;
-        position.gameEpSquare = 0;
-        // The ply stack carries the position's key for the repetition test, which must see
-        // the same key the table does.
-        currentPly->key = position.hashKey;
-    }
+    if (ep != 0 && rowOf(ep) != (side == White ? 2 : 5)) clearEpSquare();
     RecordPositionEdit();
     logLine("-M: side to move set to ", side == White ? "white" : "black");
 }
@@ -295,10 +295,7 @@ GoOutcome GameSession::Go(const GoRequest& request) {
             showLine(line);
             char text[MoveTextSize];
             MoveToText(text, move);
-            if (request.playsMove) {
-                CommitGameMove(move);
-                RecordGameMove(move);
-            }
+            if (request.playsMove) PlayGameMove(move);
             logLine("-M: move(book): ", static_cast<const char*>(text));
             if (door_.move != nullptr) door_.move(move, NoMove, true);
             lastMoveFromBook_ = true;

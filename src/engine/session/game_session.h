@@ -38,6 +38,14 @@ struct SessionDoor {
     void (*drawClaim)(DrawRule rule) = nullptr;
 };
 
+// How a door tells its GUI of a setup that did not go as asked.
+struct SetupReplies {
+    void (*rejected)() = nullptr;     // the text is no position to play from
+    void (*bookMissing)() = nullptr;  // the initial position's book could not be read
+    // A rejected text leaves the game before it in play (UCI), rather than no position (xboard).
+    bool keepsGame = false;
+};
+
 // A request for the engine's move, and how it is to be answered.
 struct GoRequest {
     ClockReport clock;         // what the GUI said of the clock, for the side to move
@@ -66,16 +74,22 @@ public:
     void Apply(SearchEvent& event);
 
     // The game.
-    GameSetup SetUp(const char* text);
+    // Sets up a new game from FEN text (see SetUpGame) and has the door tell its GUI of a
+    // rejected text or a missing book, which the Log hears of from here. False when rejected.
+    bool SetUp(const char* text, const SetupReplies& replies);
+    // Whether a setup of this text with these moves would only repeat the game set up last
+    // and go on from it: then only the moves past MovesPlayed are still to be played, and the
+    // transposition table keeps what the search learnt.
+    bool GoesOnBy(const char* text, const std::vector<std::string>& moves) const;
+    int MovesPlayed() const;
     // A move of the game, when it is legal in the game position; false otherwise.
     bool PlayMove(Move move);
-    // A move replayed to restore a game already logged once: no key line.
-    void ReplayMove(Move move);
     bool TakeBack(int count, const char* command);
     // An edit of the position: this side is to move from now on. The game goes on from the
     // position as it now stands; nothing before the edit can be taken back.
     void SetSideToMove(Colour side);
-    // No game to go back in (a test suite played its own positions on the board).
+    // No game to go back in or go on from (a test suite played its own positions on the
+    // board; a UCI GUI starts a new game or emptied the table with its book).
     void ForgetGame();
     bool PositionPlayable() const;
     // Whether the move is legal in the game position.
@@ -155,8 +169,8 @@ private:
     std::uint64_t claimedDrawKey_ = 0;
 };
 
-// The transposition table's size in megabytes, as it is now, and the sizes it can be given.
-int TableMegabytes();
+// The transposition table's sizes in megabytes: the one it starts with, and the bounds of
+// those it can be given.
 extern const int DefaultTableSize;
 extern const int SmallestTableSize;
 extern const int LargestTableSize;

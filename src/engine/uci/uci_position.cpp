@@ -11,25 +11,14 @@
 
 namespace {
 
-// What stands on the board: the setup text and the moves played on it.
-std::string placedSetup;
-std::vector<std::string> placedMoves;
+void tellIllegalPosition() { std::fputs("info string illegal position; the position stays\n", stdout); }
 
 // The book holds lines from the initial position only. Without its file the position is set
 // up without it, and the GUI hears of it as UCI allows, as an info string.
-bool setUp(const std::string& setup) {
-    switch (gameSession.SetUp(setup.c_str())) {
-    case GameSetup::Rejected:
-        return false;
-    case GameSetup::BookMissing:
-        std::fputs("info string no opening book Drogun.book\n", stdout);
-        logLine("-\ttellusererror BOOK ERROR!\n");
-        break;
-    case GameSetup::Ready:
-        break;
-    }
-    return true;
-}
+void tellNoBook() { std::fputs("info string no opening book Drogun.book\n", stdout); }
+
+// A rejected position leaves the one before it, as it was set up and played.
+constexpr SetupReplies uciSetupReplies = {tellIllegalPosition, tellNoBook, true};
 
 // Plays the moves from index first on; false at an illegal one, which is reported.
 bool playMoves(const std::vector<std::string>& moves, std::size_t first) {
@@ -40,15 +29,7 @@ bool playMoves(const std::vector<std::string>& moves, std::size_t first) {
             logLine("-M: Illegal move: ", moves[i]);
             return false;
         }
-        placedMoves.push_back(moves[i]);
     }
-    return true;
-}
-
-bool continuesPlacedGame(const std::string& setup, const std::vector<std::string>& moves) {
-    if (placedSetup.empty() || setup != placedSetup || moves.size() < placedMoves.size()) return false;
-    for (std::size_t i = 0; i < placedMoves.size(); ++i)
-        if (moves[i] != placedMoves[i]) return false;
     return true;
 }
 
@@ -72,31 +53,9 @@ bool SetUciPosition(const std::vector<std::string>& words) {
         return false;
     }
 
-    if (continuesPlacedGame(setup, moves)) return playMoves(moves, placedMoves.size());
-
-    const std::string previousSetup = placedSetup;
-    const std::vector<std::string> previousMoves = placedMoves;
-    placedMoves.clear();
-    placedSetup.clear();
-    if (!setUp(setup)) {
-        logLine("-M: tellusererror Illegal position");
-        std::fputs("info string illegal position; the position stays\n", stdout);
-        // The position before it comes back, as it was set up and played.
-        const std::string restored = previousSetup.empty() ? std::string(initialFen) : previousSetup;
-        if (gameSession.SetUp(restored.c_str()) != GameSetup::Rejected) {
-            placedSetup = previousSetup;
-            for (const std::string& move : previousMoves) {
-                gameSession.ReplayMove(ParseGameMoveWord(move));
-                placedMoves.push_back(move);
-            }
-        }
-        return false;
-    }
-    placedSetup = setup;
+    if (gameSession.GoesOnBy(setup.c_str(), moves)) return playMoves(moves, std::size_t(gameSession.MovesPlayed()));
+    if (!gameSession.SetUp(setup.c_str(), uciSetupReplies)) return false;
     return playMoves(moves, 0);
 }
 
-void ForgetUciPosition() {
-    placedSetup.clear();
-    placedMoves.clear();
-}
+void ForgetUciPosition() { gameSession.ForgetGame(); }

@@ -11,5 +11,6 @@
 // learnt. Runs only while no search runs. False when the position could not be set up.
 bool SetUciPosition(const std::vector<std::string>& words);
 
-// Forgets the position set up last, so that the next one is set up afresh ("ucinewgame").
+// Forgets the position set up last, so that the next one is set up afresh ("ucinewgame", or a
+// new table size, which took the book with the table).
 void ForgetUciPosition();

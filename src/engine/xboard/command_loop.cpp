@@ -152,20 +152,16 @@ void ReadMemory(const std::string& command, std::istream& input) {
     logLine("-M: memory ", total, " MB: transposition table ", megabytes, " MB");
 }
 
+void tellIllegalPosition() { std::fputs("tellusererror Illegal position\n", stdout); }
+
+void tellBookError() { std::fputs("tellusererror BOOK ERROR!\n", stdout); }
+
+// A rejected setup leaves no position: the commands that need one say so until the next.
+constexpr SetupReplies xboardSetupReplies = {tellIllegalPosition, tellBookError, false};
+
 void SetUp(const char* text) {
     requestedSide.reset();
-    switch (gameSession.SetUp(text)) {
-    case GameSetup::Rejected:
-        logLine("-M: tellusererror Illegal position");
-        std::fputs("tellusererror Illegal position\n", stdout);
-        break;
-    case GameSetup::BookMissing:
-        std::fputs("tellusererror BOOK ERROR!\n", stdout);
-        logLine("-\ttellusererror BOOK ERROR!\n");
-        break;
-    case GameSetup::Ready:
-        break;
-    }
+    gameSession.SetUp(text, xboardSetupReplies);
 }
 
 void NewGame() {

@@ -88,18 +88,23 @@ TEST_F(Uci, ClockGivesALegalMoveWithinItAndThinkingLines) {
     EXPECT_NE(log.find("move " + move + "\tscore: "), std::string::npos) << log;
 }
 
+// The book is in the table whenever the start position is set up anew: as the GUI's first
+// position (the quiet start-up one has no book), after the table was emptied with it, and in a
+// new game. Each time the same position is sent, which only a kept game would go on from.
 TEST_F(Uci, BookMoveIsAnsweredAtOnce) {
     std::filesystem::copy_file(SourceDir / "data" / "Drogun.book", dir.path() / "Drogun.book");
     handshake();
-    engine.send("ucinewgame\nposition startpos\ngo wtime 60000 btime 60000\n");
-    std::string seen;
-    const std::string move = bestMove(&seen);
-    expectLegal(StartFen, {}, move);
-    // No search for a book move: its one line has no nodes.
-    EXPECT_EQ(seen.find("info depth"), seen.find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " + move + "\n"))
-        << seen;
-    EXPECT_EQ(seen.find("info depth", seen.find("info depth") + 1), std::string::npos) << seen;
-    EXPECT_NE(dir.readFile("Drogun.log").find("-M: move(book): " + move + "\n"), std::string::npos);
+    for (const char* before : {"", "setoption name Hash value 16\n", "ucinewgame\n"}) {
+        engine.send(std::string(before) + "position startpos\ngo wtime 60000 btime 60000\n");
+        std::string seen;
+        const std::string move = bestMove(&seen);
+        expectLegal(StartFen, {}, move);
+        // No search for a book move: its one line has no nodes.
+        EXPECT_EQ(seen.find("info depth"), seen.find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " + move + "\n"))
+            << before << seen;
+        EXPECT_EQ(seen.find("info depth", seen.find("info depth") + 1), std::string::npos) << before << seen;
+        EXPECT_NE(dir.readFile("Drogun.log").find("-M: move(book): " + move + "\n"), std::string::npos) << before;
+    }
 }
 
 TEST_F(Uci, InfiniteSearchAnswersIsreadyAtOnceAndBestmoveOnlyAfterStop) {
