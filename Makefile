@@ -65,10 +65,14 @@ book: build
 
 # The search benchmark: iterative deepening to depth 8 (or DEPTH=n) on the positions of
 # data/bench.epd, single-threaded. Its signature, the total node count, changes only when the
-# search's behaviour does. It runs in the build directory, where the search leaves its log.
+# search's behaviour does; the expected counts are those of data/bench-signatures. It runs in
+# the build directory, where the search leaves its log.
+BENCH_DEPTH = $(if $(DEPTH),$(DEPTH),8)
+BENCH_SIGNATURE = $(shell awk '$$1 == "$(BENCH_DEPTH)" { print $$2 }' data/bench-signatures)
 bench: build
-	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
-	@echo "expected signature: 50006189 at depth 8, 2659658 at depth 6 (a CTest pins depth 6)"
+	cd $(BUILD_DIR) && ./drogun-bench $(BENCH_DEPTH) $(CURDIR)/data/bench.epd
+	@echo "expected signature at depth $(BENCH_DEPTH):" \
+		"$(or $(BENCH_SIGNATURE),none in data/bench-signatures) (a CTest pins depth 6)"
 
 # drogun.exe for 64-bit Windows, cross-compiled with MinGW-w64 (g++-mingw-w64-x86-64) in its
 # own build directory, without the tests; windows-test runs it under wine with piped input.
