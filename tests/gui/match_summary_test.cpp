@@ -222,7 +222,7 @@ std::string summarize(const EngineDirectory& dir, const std::string& logOption) 
 }  // namespace
 
 TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+    if (!haveProgram("python3"))
         GTEST_SKIP() << "python3 is missing: the match summary cannot run";
     EngineDirectory dir;
     dir.writeFile("games.pgn", Games);
@@ -239,7 +239,7 @@ TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
 }
 
 TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+    if (!haveProgram("python3"))
         GTEST_SKIP() << "python3 is missing: the match summary cannot run";
     EngineDirectory dir;
     dir.writeFile("games.pgn", DrawnGames);
