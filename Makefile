@@ -83,7 +83,7 @@ windows:
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target drogun
 
 windows-test: windows
-	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/dev/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
 
 clean:
 	rm -rf $(BUILD_DIR) $(PGO_DIR) build-windows run
@@ -104,7 +104,7 @@ MAN_DIR = $(PREFIX)/share/man/man6
 PLUGIN_DIR = $(PREFIX)/share/games/plugins/xboard
 INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book \
 	$(DATA_DIR)/ben.epd $(MAN_DIR)/drogun.6 $(PLUGIN_DIR)/drogun.eng $(BINDIR)/drogun-review \
-	$(ENGINE_DIR)/drogun-review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
+	$(ENGINE_DIR)/drogun_review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
@@ -145,7 +145,7 @@ install-files:
 	chmod 644 "$(DESTDIR)$(MAN_DIR)/drogun.6"
 	install -m 644 packaging/drogun.eng "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
 	install -m 755 scripts/drogun-review "$(DESTDIR)$(BINDIR)/drogun-review"
-	install -m 644 scripts/drogun-review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
+	install -m 644 scripts/drogun_review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
 	ln -sf drogun.6 "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
 
 # Takes away what install put there and the folders it made, deepest first and only once
@@ -163,7 +163,7 @@ uninstall:
 # The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with
 # dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed.
 deb: build
-	scripts/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
+	scripts/dev/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
 	@if command -v lintian >/dev/null 2>&1; then \
 		echo "lintian $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb"; \
 		lintian --fail-on error $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb; \
@@ -185,7 +185,7 @@ dist-windows: windows
 	@echo "$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip"
 
 dist-windows-test: dist-windows
-	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/check-windows-zip.sh \
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/dev/check-windows-zip.sh \
 		$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip $(VERSION)
 
 # Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in

@@ -1,12 +1,15 @@
-"""The chess the game report and the game review share: a small board that replays games,
-writes and reads SAN, reads PGN with errors that name the game and the move, and turns an
-engine's coordinate line into SAN with move numbers.
+"""The chess the game report, the game review and the soak's referee share: a small board that
+replays games, writes and reads SAN, reads PGN with errors that name the game and the move,
+turns an engine's coordinate line into SAN with move numbers, and talks to an engine process.
 
-A module, not a program: drogun-report.py and drogun-review.py import it from their own folder.
-Python 3 standard library only.
+A module, not a program: drogun_report.py and drogun_review.py import it from their own folder,
+dev/soak_referee.py from the folder above its own. Python 3 standard library only.
 """
 
+import queue
 import re
+import subprocess
+import threading
 
 INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 RESULTS = ("1-0", "0-1", "1/2-1/2", "*")
@@ -501,3 +504,43 @@ def readPgnFile(path):
         # PGN's own character set is Latin-1: what is not UTF-8 is read as that.
         text = data.decode("latin-1")
     return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
+# ------------------------------------------------------------------------------------------
+# An engine process.
+
+class EngineProcess:
+    """An engine program on pipes, in the working directory given: the lines it writes wait in
+    self.lines, read on a thread of their own (None once its output has ended, so that a reader
+    sees a crash at once rather than at its timeout)."""
+
+    def __init__(self, arguments, directory, stderr=subprocess.DEVNULL):
+        self.process = subprocess.Popen(arguments, cwd=directory, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=stderr, text=True,
+                                        bufsize=1)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def send(self, text):
+        """Writes the line; False when the engine no longer reads its input."""
+        try:
+            self.process.stdin.write(text + "\n")
+            self.process.stdin.flush()
+            return True
+        except (BrokenPipeError, OSError):
+            return False
+
+    def quit(self):
+        """Sends quit and gives the engine 10 s to end before it is killed; its exit status."""
+        EngineProcess.send(self, "quit")
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        return self.process.returncode

@@ -1,6 +1,6 @@
 // The long-running scripts, each run for real on a tiny input, so that a file moved or a
 // constant changed in the source breaks a test instead of the next person who runs them: the
-// self-play soak (scripts/soak.sh and its referee) and the speed report (scripts/speed.sh).
+// self-play soak (scripts/dev/soak.sh and its referee) and the speed report (scripts/dev/speed.sh).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +30,7 @@ TEST(SoakScript, PlaysShortGamesUnderTheReferee) {
     const ScriptRun run = runTogether(
         dir, "GAMES=2 CLOCK=5 MAX_PLIES=12 LONG_PLIES=30 ENGINE=" + quoted(DROGUN_BINARY) +
                  " LONG_ENGINE=" + quoted(DROGUN_BINARY) + " sh " +
-                 quoted(SourceDir / "scripts/soak.sh"));
+                 quoted(SourceDir / "scripts/dev/soak.sh"));
     ASSERT_EQ(run.status, 0) << run.out;
     for (const char* piece : {"long game: 30 plies", "games played: 2 of 2", "illegal moves: 0",
                               "crashes: 0", "hangs: 0", "exit codes after quit: [0, 0]"})
@@ -56,7 +56,7 @@ TEST(SoakScript, RefereeReadsTheStackSizesThroughOtherConstants) {
                   "inline constexpr std::ptrdiff_t SearchStackRoom = SearchPlyCount + 8;\n"
                   "inline constexpr int FarthestLookBack = 100;\n");
     // A fake engine that never starts: only the sizes are wanted here.
-    const std::string referee = "python3 " + quoted(SourceDir / "scripts/soak-referee.py") +
+    const std::string referee = "python3 " + quoted(SourceDir / "scripts/dev/soak_referee.py") +
                                 " /bin/false --games 0 --long-plies 0 --timeout 5 --source src";
     const ScriptRun run = runTogether(dir, referee);
     EXPECT_NE(run.out.find("stack model: 1024 records, search room 80, look back 100"),
@@ -86,7 +86,7 @@ TEST(SoakScript, RefereeCatchesAnIllegalMove) {
                   "done\n");
     fs::permissions(dir.path() / "fake-engine", fs::perms::owner_all);
     const ScriptRun run =
-        runTogether(dir, "python3 " + quoted(SourceDir / "scripts/soak-referee.py") + " " +
+        runTogether(dir, "python3 " + quoted(SourceDir / "scripts/dev/soak_referee.py") + " " +
                        quoted(dir.path() / "fake-engine") +
                        " --games 1 --long-plies 4 --timeout 10 --search-room 80 --look-back 100");
     EXPECT_EQ(run.status, 1) << run.out;
@@ -109,7 +109,7 @@ TEST(SpeedScript, RunsOnOnePosition) {
         dir, "ENGINES= PERFT_PEERS= PERFT_DEPTH=3 DEPTHS=2 SPEED_BUILT=1 BUILD_DIR=" +
                  quoted(DROGUN_BINARY_DIR) + " SPEED_OUT=" + quoted(dir.path() / "speed.md") +
                  " SPEED_PNG=" + quoted(dir.path() / "speed.png") + " bash " +
-                 quoted(SourceDir / "scripts/speed.sh") + " 1 1 1");
+                 quoted(SourceDir / "scripts/dev/speed.sh") + " 1 1 1");
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string report = readText(dir.path() / "speed.md");
     EXPECT_NE(report.find("1 positions of `data/bench.epd`"), std::string::npos) << report;

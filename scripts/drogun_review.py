@@ -38,17 +38,15 @@ import math
 import os
 import queue
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 from xml.sax.saxutils import escape
 
 # The shared module lies beside this file; no bytecode is left in an installed tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from drogun_chess import (INITIAL_FEN, Board, PgnError, coordinateText,  # noqa: E402
+from drogun_chess import (INITIAL_FEN, Board, EngineProcess, PgnError, coordinateText,  # noqa: E402
                           lineSan, moveLabel, readPgnFile, readPgnText, replayPgn)
 
 PROGRAM = "drogun-review"
@@ -134,7 +132,7 @@ def accuracy(drop):
 # ------------------------------------------------------------------------------------------
 # The engine.
 
-class Engine:
+class Engine(EngineProcess):
     """Drogun through its UCI door, in a temporary working directory of its own, where it
     writes its log: the user's files stay untouched."""
 
@@ -142,30 +140,18 @@ class Engine:
         self.path = path
         self.directory = tempfile.mkdtemp(prefix="drogun-review-")
         self.name = "Drogun"
-        self.lines = queue.Queue()
         try:
-            self.process = subprocess.Popen(
-                [path, "--uci"], cwd=self.directory, stdin=subprocess.PIPE,
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+            super().__init__([path, "--uci"], self.directory)
         except OSError as error:
             shutil.rmtree(self.directory, ignore_errors=True)
             raise Failure("cannot start the engine %s: %s" % (path, error.strerror))
-        threading.Thread(target=self._read, daemon=True).start()
         self.send("uci")
         for line in self.until("uciok", 30):
             if line.startswith("id name "):
                 self.name = line[8:].strip()
 
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
     def send(self, text):
-        try:
-            self.process.stdin.write(text + "\n")
-            self.process.stdin.flush()
-        except (BrokenPipeError, OSError):
+        if not super().send(text):
             raise Failure("the engine %s ended unexpectedly" % self.path)
 
     def until(self, word, timeout):
@@ -233,12 +219,7 @@ class Engine:
         return score, depth, line, best
 
     def close(self):
-        try:
-            self.send("quit")
-            self.process.wait(timeout=10)
-        except (Failure, subprocess.TimeoutExpired):
-            self.process.kill()
-            self.process.wait()
+        self.quit()
         shutil.rmtree(self.directory, ignore_errors=True)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Summary of engine matches played under xboard.
 
-    match-summary.py [--engine NAME] [--debug-log LOG]... [--drogun-log LOG]... GAMES.pgn...
+    match_summary.py [--engine NAME] [--debug-log LOG]... [--drogun-log LOG]... GAMES.pgn...
 
 Per engine: wins, draws and losses, and how its games ended (illegal move, time forfeit,
 crash, mate, draw rules, adjudication, resignation); per pairing with the reference engine

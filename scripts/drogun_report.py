@@ -12,13 +12,13 @@ for extra time after a fail low and for a table move that differed from the sear
 SVG charts of the score, the depth, the nodes and the clock. The page is one self-contained
 file: inline CSS and SVG, no script, no network.
 
-With a PGN (for instance the games.pgn of scripts/match.sh) the moves show in SAN with the
+With a PGN (for instance the games.pgn of scripts/dev/match.sh) the moves show in SAN with the
 players and the result; each log game is matched to the PGN game that holds its moves.
 
 The log keeps the word "time" but not the clock that follows it. The clock columns come
 from xboard's debug log (xboard -debug), given with --debug-log: the clock xboard reported
 before each move, and the time between xboard's command and Drogun's reply. --slot says
-whether Drogun was xboard's first engine (the default, as in scripts/match.sh) or second.
+whether Drogun was xboard's first engine (the default, as in scripts/dev/match.sh) or second.
 
 --text prints the parsed games as plain text instead of writing the page.
 """
