@@ -1,6 +1,7 @@
 // The long-running scripts, each run for real on a tiny input, so that a file moved or a
 // constant changed in the source breaks a test instead of the next person who runs them: the
-// self-play soak (scripts/dev/soak.sh and its referee) and the speed report (scripts/dev/speed.sh).
+// self-play soak (scripts/dev/soak.sh and its referee) and the speed report
+// (scripts/dev/speed.sh).
 #include <gtest/gtest.h>
 
 #include <filesystem>
