@@ -4,7 +4,7 @@
 # xboard's record of the protocol traffic (debug.log).
 #
 #   scripts/dev/match.sh [-g GAMES] [-t TC] [-i INC | -m MOVES] [-P] [-e ELO] [-o DIR] [-u]
-#                    [-d COMMAND | -p PLUGIN] [--report] OPPONENT
+#                        [-d COMMAND | -p PLUGIN] [--report] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
