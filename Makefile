@@ -65,10 +65,14 @@ book: build
 
 # The search benchmark: iterative deepening to depth 8 (or DEPTH=n) on the positions of
 # data/bench.epd, single-threaded. Its signature, the total node count, changes only when the
-# search's behaviour does. It runs in the build directory, where the search leaves its log.
+# search's behaviour does; the expected counts are those of data/bench-signatures. It runs in
+# the build directory, where the search leaves its log.
+BENCH_DEPTH = $(if $(DEPTH),$(DEPTH),8)
+BENCH_SIGNATURE = $(shell awk '$$1 == "$(BENCH_DEPTH)" { print $$2 }' data/bench-signatures)
 bench: build
-	cd $(BUILD_DIR) && ./drogun-bench $(if $(DEPTH),$(DEPTH),8) $(CURDIR)/data/bench.epd
-	@echo "expected signature: 50006189 at depth 8, 2659658 at depth 6 (a CTest pins depth 6)"
+	cd $(BUILD_DIR) && ./drogun-bench $(BENCH_DEPTH) $(CURDIR)/data/bench.epd
+	@echo "expected signature at depth $(BENCH_DEPTH):" \
+		"$(or $(BENCH_SIGNATURE),none in data/bench-signatures) (a CTest pins depth 6)"
 
 # drogun.exe for 64-bit Windows, cross-compiled with MinGW-w64 (g++-mingw-w64-x86-64) in its
 # own build directory, without the tests; windows-test runs it under wine with piped input.
@@ -79,7 +83,7 @@ windows:
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target drogun
 
 windows-test: windows
-	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/dev/windows-smoke.sh $(WINDOWS_BUILD_DIR)/drogun.exe
 
 clean:
 	rm -rf $(BUILD_DIR) $(PGO_DIR) build-windows run
@@ -100,7 +104,7 @@ MAN_DIR = $(PREFIX)/share/man/man6
 PLUGIN_DIR = $(PREFIX)/share/games/plugins/xboard
 INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book \
 	$(DATA_DIR)/ben.epd $(MAN_DIR)/drogun.6 $(PLUGIN_DIR)/drogun.eng $(BINDIR)/drogun-review \
-	$(ENGINE_DIR)/drogun-review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
+	$(ENGINE_DIR)/drogun_review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
@@ -141,7 +145,7 @@ install-files:
 	chmod 644 "$(DESTDIR)$(MAN_DIR)/drogun.6"
 	install -m 644 packaging/drogun.eng "$(DESTDIR)$(PLUGIN_DIR)/drogun.eng"
 	install -m 755 scripts/drogun-review "$(DESTDIR)$(BINDIR)/drogun-review"
-	install -m 644 scripts/drogun-review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
+	install -m 644 scripts/drogun_review.py scripts/drogun_chess.py "$(DESTDIR)$(ENGINE_DIR)/"
 	ln -sf drogun.6 "$(DESTDIR)$(MAN_DIR)/drogun-review.6"
 
 # Takes away what install put there and the folders it made, deepest first and only once
@@ -159,7 +163,7 @@ uninstall:
 # The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with
 # dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed.
 deb: build
-	scripts/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
+	scripts/dev/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
 	@if command -v lintian >/dev/null 2>&1; then \
 		echo "lintian $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb"; \
 		lintian --fail-on error $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb; \
@@ -181,7 +185,7 @@ dist-windows: windows
 	@echo "$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip"
 
 dist-windows-test: dist-windows
-	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/check-windows-zip.sh \
+	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD_DIR)/wine scripts/dev/check-windows-zip.sh \
 		$(WINDOWS_BUILD_DIR)/$(WINDOWS_DIST).zip $(VERSION)
 
 # Each libFuzzer target of tests/fuzz for FUZZ_SECONDS (default 60), built with clang in

@@ -1,4 +1,4 @@
-// A game annotated by Drogun under the real xboard (scripts/analyse-game.sh), headless: the
+// A game annotated by Drogun under the real xboard (scripts/dev/analyse-game.sh), headless: the
 // comments xboard writes from Drogun's thinking lines, its debug log and the PVs it shows.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(AnalyseGame, XboardAnnotatesAShortGameWithDrogunsScores) {
     EngineDirectory dir;
     const fs::path out = dir.path() / "annotated.pgn";
     const std::string command = "DROGUN='" + std::string(DROGUN_BINARY) + "' timeout -s KILL 600 sh '" +
-                                (SourceDir / "scripts/analyse-game.sh").string() + "' '" +
+                                (SourceDir / "scripts/dev/analyse-game.sh").string() + "' '" +
                                 (SourceDir / "tests/gui/data/short_game.pgn").string() + "' '" +
                                 out.string() + "' 1 > '" + (dir.path() / "said.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());

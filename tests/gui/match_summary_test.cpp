@@ -3,15 +3,13 @@
 // Drogun went into while winning or while it had nothing better.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/engine_process.h"
-#include "support/source_tree.h"
 #include "support/programs.h"
+#include "support/script_run.h"
+#include "support/source_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -209,20 +207,18 @@ const char* const DrawnGames = R"pgn([White "Drogun"]
 // Drogun.log for --drogun-log); a failed run fails the test with its output.
 std::string summarize(const EngineDirectory& dir, const std::string& logOption) {
     const std::string logName = logOption == "--debug-log" ? "debug.log" : "Drogun.log";
-    const std::string command = "python3 '" + (SourceDir / "scripts/match-summary.py").string() +
-                                "' " + logOption + " '" + (dir.path() / logName).string() + "' '" +
-                                (dir.path() / "games.pgn").string() + "' > '" +
-                                (dir.path() / "summary.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string summary = readText(dir.path() / "summary.txt");
-    EXPECT_EQ(status, 0) << summary;
-    return summary;
+    const ScriptRun run = runIn(dir,
+                                "python3 " + quoted(SourceDir / "scripts/dev/match_summary.py") +
+                                    " " + logOption + " " + logName + " games.pgn",
+                                ErrorStream::WithOutput);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return run.out;
 }
 
 }  // namespace
 
 TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+    if (!haveProgram("python3"))
         GTEST_SKIP() << "python3 is missing: the match summary cannot run";
     EngineDirectory dir;
     dir.writeFile("games.pgn", Games);
@@ -239,7 +235,7 @@ TEST(MatchSummary, TellsIllegalMovesTimeForfeitsAndCrashesApart) {
 }
 
 TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+    if (!haveProgram("python3"))
         GTEST_SKIP() << "python3 is missing: the match summary cannot run";
     EngineDirectory dir;
     dir.writeFile("games.pgn", DrawnGames);

@@ -26,14 +26,14 @@ int countMatches(const std::string& text, const std::regex& pattern) {
                              std::sregex_iterator()));
 }
 
-// Plays two 10-second games against Fairy-Max through scripts/match.sh, Drogun started as the
+// Plays two 10-second games against Fairy-Max through scripts/dev/match.sh, Drogun started as the
 // options say, and checks that both ended properly with no fault of Drogun. The match's
 // folder is left in `out`.
 void playTwoGamesWithoutFaults(const EngineDirectory& dir, const std::string& drogunOptions,
                                fs::path& out) {
     out = dir.path() / "match";
     const std::string command = "timeout -s KILL 600 sh '" +
-                                (SourceDir / "scripts/match.sh").string() +
+                                (SourceDir / "scripts/dev/match.sh").string() +
                                 "' -g 2 -t 0:10 -i 0 " + drogunOptions + " -o '" + out.string() +
                                 "' fairymax > '" + (dir.path() / "summary.txt").string() +
                                 "' 2>&1";

@@ -45,7 +45,7 @@ protected:
         if (!haveProgram("dpkg-deb") || !haveProgram("dpkg-shlibdeps")) return;
         work_ = new EngineDirectory;
         const fs::path out = work_->path() / "out";
-        buildStatus_ = shell("sh " + quoted(SourceDir / "scripts/build-deb.sh") + " " +
+        buildStatus_ = shell("sh " + quoted(SourceDir / "scripts/dev/build-deb.sh") + " " +
                              quoted(DROGUN_BINARY_DIR) + " " + quoted(out) + " > " +
                              quoted(work_->path() / "build.txt") + " 2>&1");
         std::error_code noFolder;

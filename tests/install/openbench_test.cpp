@@ -15,18 +15,15 @@
 
 #include <sys/wait.h>
 
+#include "support/bench_signatures.h"
 #include "support/engine_process.h"
 #include "support/programs.h"
 #include "support/source_tree.h"
+#include "testsuite/bench_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The signature of `drogun bench` (the positions of data/bench.epd to depth 7), and of
-// `drogun bench 6`, the same as drogun-bench's at those depths.
-constexpr long long BenchSignature = 13567255;
-constexpr long long Depth6Signature = 2659658;
 
 struct BenchReading {
     long long nodes = -1;
@@ -87,6 +84,8 @@ BenchRun benchInAnEmptyFolder(const fs::path& engine, const std::string& argumen
 }
 
 TEST(BenchCommand, RunsFromAnEmptyFolderAndEndsWithTheSignatureOpenBenchReads) {
+    const long long depth6Signature = static_cast<long long>(benchSignature(6));
+    ASSERT_GT(depth6Signature, 0) << "no depth 6 in data/bench-signatures";
     const BenchRun run = benchInAnEmptyFolder(DROGUN_BINARY, "6");
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -95,11 +94,32 @@ TEST(BenchCommand, RunsFromAnEmptyFolderAndEndsWithTheSignatureOpenBenchReads) {
     EXPECT_EQ(run.output.find("\n21  depth "), std::string::npos) << run.output;
     const std::size_t last = run.output.rfind('\n', run.output.size() - 2);
     ASSERT_NE(last, std::string::npos);
-    const std::regex summary(std::to_string(Depth6Signature) + " nodes [0-9]+ nps\n");
+    const std::regex summary(std::to_string(depth6Signature) + " nodes [0-9]+ nps\n");
     EXPECT_TRUE(std::regex_match(run.output.substr(last + 1), summary)) << run.output;
     const BenchReading reading = readLikeOpenBench(run.output);
-    EXPECT_EQ(reading.nodes, Depth6Signature);
+    EXPECT_EQ(reading.nodes, depth6Signature);
     EXPECT_GT(reading.nps, 0);
+}
+
+// The output with its times and speed taken out: what two runs of one build must share.
+std::string withoutTimes(const std::string& output) {
+    static const std::regex times("time +[0-9.]+ s|[0-9]+ nps");
+    return std::regex_replace(output, times, "");
+}
+
+// Two processes, one after the other, search alike, position by position, and both end with
+// the signature: a search that read memory it never set, or let the clock decide, would differ
+// from one run to the next before it differed between machines.
+TEST(BenchCommand, TwoProcessesCountTheSameNodes) {
+    const long long signature = static_cast<long long>(benchSignature(6));
+    ASSERT_GT(signature, 0) << "no depth 6 in data/bench-signatures";
+    const BenchRun first = benchInAnEmptyFolder(DROGUN_BINARY, "6");
+    const BenchRun second = benchInAnEmptyFolder(DROGUN_BINARY, "6");
+    ASSERT_EQ(first.exitStatus, 0) << first.errors;
+    ASSERT_EQ(second.exitStatus, 0) << second.errors;
+    EXPECT_EQ(withoutTimes(second.output), withoutTimes(first.output));
+    EXPECT_EQ(readLikeOpenBench(first.output).nodes, signature) << first.output;
+    EXPECT_EQ(readLikeOpenBench(second.output).nodes, signature) << second.output;
 }
 
 TEST(BenchCommand, RefusesADepthOutsideTwoToSixtyThreeAndMoreArguments) {
@@ -140,6 +160,9 @@ TEST(OpenBenchClient, BuildsWithMakeExeFromCleanSourcesAndBenchesTheSignature) {
     ASSERT_EQ(built, 0) << work.readFile("build.txt");
     ASSERT_TRUE(fs::is_regular_file(engine)) << work.readFile("build.txt");
 
+    // The signature of `drogun bench`, the positions of data/bench.epd to depth 7.
+    const long long signature = static_cast<long long>(benchSignature(BenchCommandDepth));
+    ASSERT_GT(signature, 0) << "no depth " << BenchCommandDepth << " in data/bench-signatures";
     const BenchRun run = benchInAnEmptyFolder(engine, "");
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -148,7 +171,7 @@ TEST(OpenBenchClient, BuildsWithMakeExeFromCleanSourcesAndBenchesTheSignature) {
                             [](char c) { return c > 0 && c < 127; }))
         << run.output;
     const BenchReading reading = readLikeOpenBench(run.output);
-    EXPECT_EQ(reading.nodes, BenchSignature) << run.output;
+    EXPECT_EQ(reading.nodes, signature) << run.output;
     EXPECT_GT(reading.nps, 0) << run.output;
     std::printf("%s", run.output.substr(run.output.rfind("positions ")).c_str());
 }

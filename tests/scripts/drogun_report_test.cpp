@@ -13,34 +13,20 @@
 #include "support/engine_process.h"
 #include "support/engine_session.h"
 #include "support/programs.h"
+#include "support/script_run.h"
+#include "support/source_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 const fs::path Script = SourceDir / "scripts/drogun-report";
 const fs::path FixtureLog = SourceDir / "tests/scripts/data/report_fixture.log";
 const fs::path FixturePgn = SourceDir / "tests/scripts/data/report_fixture.pgn";
 
-bool haveCommand(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct ScriptRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the report with the arguments given (already quoted) and keeps what it prints.
+// Runs the report in dir with the arguments given (already quoted) and keeps what it prints.
 ScriptRun runReport(const EngineDirectory& dir, const std::string& arguments) {
-    const fs::path output = dir.path() / "report.out";
-    const std::string command = "python3 " + quoted(Script) + " " + arguments + " > " +
-                                quoted(output) + " 2>&1";
-    ScriptRun run;
-    run.status = std::system(command.c_str());
-    run.output = readText(output);
-    return run;
+    return runIn(dir, "python3 " + quoted(Script) + " " + arguments, ErrorStream::WithOutput);
 }
 
 // Parses the page and every SVG in it as XML; prints what it found or the parser's error.
@@ -53,18 +39,12 @@ ScriptRun checkXml(const EngineDirectory& dir, const fs::path& page) {
                   "    ET.fromstring(ET.tostring(svg))\n"
                   "tables = root.findall('.//{http://www.w3.org/1999/xhtml}table')\n"
                   "print('svg', len(svgs), 'tables', len(tables))\n");
-    const fs::path output = dir.path() / "xml.out";
-    const std::string command = "python3 " + quoted(dir.path() / "check_xml.py") + " " +
-                                quoted(page) + " > " + quoted(output) + " 2>&1";
-    ScriptRun run;
-    run.status = std::system(command.c_str());
-    run.output = readText(output);
-    return run;
+    return runIn(dir, "python3 check_xml.py " + quoted(page), ErrorStream::WithOutput);
 }
 
 #define REQUIRE_PYTHON()                                                          \
     do {                                                                          \
-        if (!haveCommand("python3"))                                              \
+        if (!haveProgram("python3"))                                              \
             GTEST_SKIP() << "python3 is missing: the game report cannot run";     \
     } while (false)
 
@@ -79,8 +59,8 @@ TEST(DrogunReport, ReadsTheGamesRowsAndScoresOfARealLog) {
     EngineDirectory dir;
     const ScriptRun run =
         runReport(dir, "--text " + quoted(FixtureLog) + " " + quoted(FixturePgn));
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::string& text = run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string& text = run.out;
     const std::vector<std::string> expected = {
         // The split: three games, and the parts without moves that xboard-like "new",
         // "result" sequences leave.
@@ -120,11 +100,11 @@ TEST(DrogunReport, PageAndEveryChartAreWellFormedXml) {
     const fs::path page = dir.path() / "report.html";
     const ScriptRun run = runReport(
         dir, "-o " + quoted(page) + " " + quoted(FixtureLog) + " " + quoted(FixturePgn));
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
     const ScriptRun xml = checkXml(dir, page);
-    ASSERT_EQ(xml.status, 0) << xml.output;
+    ASSERT_EQ(xml.status, 0) << xml.out;
     // Three charts a game (score, depth, nodes) and no clock without a debug log.
-    EXPECT_NE(xml.output.find("svg 9 tables 3"), std::string::npos) << xml.output;
+    EXPECT_NE(xml.out.find("svg 9 tables 3"), std::string::npos) << xml.out;
     const std::string html = readText(page);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("src="), std::string::npos) << "the page must not load anything";
@@ -154,15 +134,15 @@ TEST(DrogunReport, TakesTheClocksFromXboardsDebugLog) {
                   "600 >first : otim 946\n601 >first : d7d5\n1001 <first : move c2c4\n");
     const ScriptRun run = runReport(dir, "--text --debug-log " + quoted(dir.path() / "debug.log") +
                                              " " + quoted(dir.path() / "Drogun.log"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("  1. d2d4 d4 book clock=10.00 used=0.04\n"), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("  2. c2c4 c4 search depth=3 score=12 white=+0.12 nodes=950 "
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("  1. d2d4 d4 book clock=10.00 used=0.04\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  2. c2c4 c4 search depth=3 score=12 white=+0.12 nodes=950 "
                               "clock=9.96 used=0.40 mark=extra time after fail low "
                               "mark=iteration finished in the extra time\n"),
               std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("note:"), std::string::npos) << run.output;
+        << run.out;
+    EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out;
 
     // Replies of a fraction of a second on a clock of ten: the time used has an axis of its
     // own, up to about the longest reply, not the clock's.
@@ -237,15 +217,15 @@ TEST(DrogunReport, DamagedAndUnexpectedLogsGiveANote) {
         dir.writeFile("Drogun.log", testCase.log);
         const fs::path log = dir.path() / "Drogun.log";
         const ScriptRun text = runReport(dir, "--text " + quoted(log));
-        EXPECT_EQ(text.status, 0) << text.output;
-        EXPECT_EQ(text.output.find("Traceback"), std::string::npos) << text.output;
+        EXPECT_EQ(text.status, 0) << text.out;
+        EXPECT_EQ(text.out.find("Traceback"), std::string::npos) << text.out;
         for (const std::string& piece : testCase.expected)
-            EXPECT_NE(text.output.find(piece), std::string::npos) << piece << "\n" << text.output;
+            EXPECT_NE(text.out.find(piece), std::string::npos) << piece << "\n" << text.out;
         const fs::path page = dir.path() / "report.html";
         const ScriptRun html = runReport(dir, "-o " + quoted(page) + " " + quoted(log));
-        EXPECT_EQ(html.status, 0) << html.output;
+        EXPECT_EQ(html.status, 0) << html.out;
         const ScriptRun xml = checkXml(dir, page);
-        EXPECT_EQ(xml.status, 0) << xml.output;
+        EXPECT_EQ(xml.status, 0) << xml.out;
     }
 }
 
@@ -261,12 +241,12 @@ TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
               {"time 990 otim 990\nd2d4\n", true}});
     ASSERT_EQ(engine.exitStatus, 0);
     const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("note:"), std::string::npos) << run.output << engine.log;
-    EXPECT_NE(run.output.find("3 games"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("1. a1a8 Ra8# search"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("mark=mate found"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Drogun black, 4 plies"), std::string::npos) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out << engine.log;
+    EXPECT_NE(run.out.find("3 games"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1. a1a8 Ra8# search"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("mark=mate found"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Drogun black, 4 plies"), std::string::npos) << run.out;
 }
 
 // A session with takebacks as the engine logged it: "remove" that took two moves back, one
@@ -283,7 +263,7 @@ TEST(DrogunReport, ShowsTakebacksAsTheLogTellsThem) {
     ASSERT_EQ(engine.exitStatus, 0);
     const fs::path log = dir.path() / "Drogun.log";
     const ScriptRun run = runReport(dir, "--text " + quoted(log));
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> expected = {
         "Drogun black, 4 plies, 3 taken back",
         "  1. e2e4 e4 received taken-back=line-10\n",
@@ -297,19 +277,19 @@ TEST(DrogunReport, ShowsTakebacksAsTheLogTellsThem) {
         "note: line 21: \"undo\" took back b2b3.",
     };
     for (const std::string& piece : expected)
-        EXPECT_NE(run.output.find(piece), std::string::npos) << piece << "\n" << run.output;
-    EXPECT_EQ(run.output.find("took back 2 moves"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("not known to this report"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(" search depth="), std::string::npos) << run.output;
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+    EXPECT_EQ(run.out.find("took back 2 moves"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("not known to this report"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" search depth="), std::string::npos) << run.out;
 
     const fs::path page = dir.path() / "report.html";
     const ScriptRun html = runReport(dir, "-o " + quoted(page) + " " + quoted(log));
-    ASSERT_EQ(html.status, 0) << html.output;
+    ASSERT_EQ(html.status, 0) << html.out;
     const std::string text = readText(page);
     EXPECT_NE(text.find("<tr class=\"received taken\">"), std::string::npos);
     EXPECT_NE(text.find("taken back (log line 21)"), std::string::npos);
     const ScriptRun xml = checkXml(dir, page);
-    EXPECT_EQ(xml.status, 0) << xml.output;
+    EXPECT_EQ(xml.status, 0) << xml.out;
 }
 
 // The engine's end marks of a line it could not follow ("NOE"), of a mate ("#") and of a
@@ -330,12 +310,12 @@ TEST(DrogunReport, PrincipalVariationsReadAsSan) {
                   "-E:N= 10\t2:\t20\tg8f6 h5f7 zz99 e8f7 \n"
                   "move g8f6\tscore: 20\n");
     const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("    pv: 1... e5 2. Nf3\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("    pv: 2... Nc6 3. Qh5 Nf6 4. Qxf7#\n"), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("    pv: 3... Nf6 4. Qxf7# zz99 e8f7\n"), std::string::npos)
-        << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("    pv: 1... e5 2. Nf3\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("    pv: 2... Nc6 3. Qh5 Nf6 4. Qxf7#\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("    pv: 3... Nf6 4. Qxf7# zz99 e8f7\n"), std::string::npos)
+        << run.out;
     const fs::path page = dir.path() / "report.html";
     ASSERT_EQ(runReport(dir, "-o " + quoted(page) + " " + quoted(dir.path() / "Drogun.log")).status,
               0);
@@ -346,14 +326,14 @@ TEST(DrogunReport, PrincipalVariationsReadAsSan) {
 
 TEST(DrogunReport, RendersInChromium) {
     REQUIRE_PYTHON();
-    if (!haveCommand("chromium"))
+    if (!haveProgram("chromium"))
         GTEST_SKIP() << "chromium is missing: the page is not rendered (Debian: apt-get "
                         "install chromium)";
     EngineDirectory dir;
     const fs::path page = dir.path() / "report.html";
     const ScriptRun run = runReport(
         dir, "-o " + quoted(page) + " " + quoted(FixtureLog) + " " + quoted(FixturePgn));
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
     const fs::path shot = dir.path() / "report.png";
     fs::create_directory(dir.path() / "profile");
     // Chromium writes crash reports and dconf's cache under HOME and the XDG folders whatever

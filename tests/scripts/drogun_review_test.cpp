@@ -5,47 +5,21 @@
 // without a word of complaint, and a page whose SVG parses as XML.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "support/engine_process.h"
 #include "support/programs.h"
+#include "support/script_run.h"
+#include "support/source_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 const fs::path Script = SourceDir / "scripts/drogun-review";
 const fs::path Data = SourceDir / "tests/scripts/data";
-
-bool haveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct ScriptRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a command line in dir, standard output and error kept apart.
-ScriptRun runIn(const EngineDirectory& dir, const std::string& command) {
-    const fs::path out = dir.path() / "run.out";
-    const fs::path err = dir.path() / "run.err";
-    const std::string line = "cd " + quoted(dir.path()) + " && (" + command + ") > " +
-                             quoted(out) + " 2> " + quoted(err) + " < /dev/null";
-    ScriptRun run;
-    const int status = std::system(line.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readText(out);
-    run.err = readText(err);
-    return run;
-}
 
 // The review of a PGN at a shallow depth (the sanitizer builds run this too), with the
 // arguments given, by the engine of this build.
@@ -101,7 +75,7 @@ std::string pgnExtract(const EngineDirectory& dir, const fs::path& pgn) {
 
 #define REQUIRE_PYTHON()                                                                   \
     do {                                                                                   \
-        if (!haveCommand("python3"))                                                       \
+        if (!haveProgram("python3"))                                                       \
             GTEST_SKIP() << "python3 is missing: the review cannot run";                   \
     } while (false)
 
@@ -280,7 +254,7 @@ TEST(DrogunReview, PageAndGraphAreWellFormedXml) {
 // time left (run under script(1), which gives it a terminal).
 TEST(DrogunReview, ShowsProgressOnATerminal) {
     REQUIRE_PYTHON();
-    if (!haveCommand("script"))
+    if (!haveProgram("script"))
         GTEST_SKIP() << "script (util-linux) is missing: no terminal to run the review on";
     EngineDirectory dir;
     const std::string command = "python3 " + quoted(Script) + " " +
@@ -296,7 +270,7 @@ TEST(DrogunReview, ShowsProgressOnATerminal) {
 // engine and the book beside its own place, with no option naming them.
 TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
     REQUIRE_PYTHON();
-    if (!haveCommand("make")) GTEST_SKIP() << "make is missing: nothing to install with";
+    if (!haveProgram("make")) GTEST_SKIP() << "make is missing: nothing to install with";
     EngineDirectory dir;
     const ScriptRun install =
         runIn(dir, "make -s -C " + quoted(SourceDir) + " install-files DESTDIR=" +

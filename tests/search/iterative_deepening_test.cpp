@@ -16,14 +16,6 @@ namespace {
 
 class IterativeDeepeningTest : public SearchFixture {
 protected:
-    // The depths of the iterations the log reports as completed.
-    std::vector<int> completedDepths() const {
-        std::vector<int> depths;
-        for (const std::string& line : logLines())
-            if (line.rfind("-E:N= ", 0) == 0) depths.push_back(std::stoi(line.substr(line.find('\t') + 1)));
-        return depths;
-    }
-
     // The game reaches the won ending's position a second time after Black's move and back.
     static void revisit(const char* first, const char* back) {
         for (const char* move : {first, "b3c3", back, "c3b3"}) playGameMove(move);
@@ -139,12 +131,9 @@ TEST_F(IterativeDeepeningTest, TheTablesRootEntryChoosesTheFirstIterationAndWind
 // draw, and the entry loses its depth so that neither the root's probe nor the move played
 // takes its verdict any more; it keeps its move.
 TEST_F(IterativeDeepeningTest, AStoredMoveBackToAPositionSeenBeforeRestartsNearTheDraw) {
-    const char* const knightsOutAndBack[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (const int rounds : {1, 2}) {
         SCOPED_TRACE(rounds);
-        setUpFen(initialFen);
-        for (int i = 0; i < rounds; ++i)
-            for (const char* move : knightsOutAndBack) playGameMove(move);
+        startAfterKnightsOutAndBack(rounds);
         for (const char* move : {"g1f3", "g8f6", "f3g1"}) playGameMove(move);
         ttStore(6, BoundExact, 200, moveOf("f6g8"));  // back to the initial position
         const SearchStart start = startFromTable();
@@ -160,8 +149,7 @@ TEST_F(IterativeDeepeningTest, AStoredMoveBackToAPositionSeenBeforeRestartsNearT
     }
 
     // A stored move that goes somewhere new is trusted as it is.
-    setUpFen(initialFen);
-    for (const char* move : knightsOutAndBack) playGameMove(move);
+    startAfterKnightsOutAndBack(1);
     ttStore(6, BoundExact, 20, moveOf("e2e4"));
     EXPECT_EQ(startFromTable().depth, 7u);
     ASSERT_NE(trustedRootEntry(), nullptr);

@@ -116,12 +116,9 @@ TEST_F(RootSearchTest, TheNextCallSearchesThePreviousBestFirst) {
 // by rule, where a game that goes on still needs the best move. A knight's move back to a
 // position seen before scores the draw one ply down.
 TEST_F(RootSearchTest, TheRootIsSearchedEvenInAGameDrawnByRule) {
-    const char* const knightsOutAndBack[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (const int rounds : {1, 2}) {
         SCOPED_TRACE(rounds);
-        setUpFen(initialFen);
-        for (int i = 0; i < rounds; ++i)
-            for (const char* move : knightsOutAndBack) playGameMove(move);
+        startAfterKnightsOutAndBack(rounds);
         clearSearchCounters();
         beginSearch(2);
         searchRoot(Low, High);

@@ -70,6 +70,14 @@ protected:
         makeMove(move, *plyCursor);
     }
 
+    // The start position, then both knights out and back the given number of times: the game
+    // stands where it began, that position seen as many times before.
+    static void startAfterKnightsOutAndBack(int rounds) {
+        setUpFen(initialFen);
+        for (int i = 0; i < rounds; ++i)
+            for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) playGameMove(move);
+    }
+
     // Plays a move from the root record the way a search node does, so that the node after it
     // finds its parent's list, list cursor and snapshot at record 0; takeBack undoes it.
     static void playFromRoot(const char* text) {
@@ -95,6 +103,15 @@ protected:
         std::istringstream in(log.str());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
+    }
+
+    // The depths of the iterations the log reports as completed.
+    std::vector<int> completedDepths() const {
+        std::vector<int> depths;
+        for (const std::string& line : logLines())
+            if (line.rfind("-E:N= ", 0) == 0)
+                depths.push_back(std::stoi(line.substr(line.find('\t') + 1)));
+        return depths;
     }
 
     bool logHas(const std::string& line) const {

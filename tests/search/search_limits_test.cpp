@@ -12,15 +12,7 @@
 
 namespace {
 
-class SearchLimitsTest : public SearchFixture {
-protected:
-    std::vector<int> completedDepths() const {
-        std::vector<int> depths;
-        for (const std::string& line : logLines())
-            if (line.rfind("-E:N= ", 0) == 0) depths.push_back(std::stoi(line.substr(line.find('\t') + 1)));
-        return depths;
-    }
-};
+class SearchLimitsTest : public SearchFixture {};
 
 constexpr const char* Middlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 

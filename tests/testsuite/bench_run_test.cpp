@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_signatures.h"
 #include "support/programs.h"
 #include "support/source_tree.h"
 #include "support/stdout_capture.h"
+#include "eval/evaluate.h"
+#include "search/search_plies.h"
 #include "testsuite/bench_run.h"
 
 namespace {
@@ -54,6 +57,33 @@ TEST(BenchRun, SearchesEachPositionOfTheTextAndStopsAtALineThatIsNotOne) {
     EXPECT_FALSE(runBench(first + "\nnot a position\n" + second + "\n", 4, "test", totals));
     EXPECT_EQ(nodesPerLine(again.finish()), std::vector<std::uint64_t>{nodes[0]});
     EXPECT_EQ(totals.positions, 2);
+}
+
+// The built-in positions searched twice in one process: each run counts what a fresh process
+// counts, the signature, and the second run each position's nodes as the first did. The setup
+// of each position empties the table and the history; the killers and the pawn table go on
+// from one position to the next (the signature counts them so: a pawn entry keeps the score of
+// the band it was computed in) and are empty when a process starts, so each run begins with
+// them emptied as a new process has them.
+TEST(BenchRun, TwoRunsInOneProcessCountTheSameNodesAsAFreshProcess) {
+    constexpr int Depth = 5;
+    const std::uint64_t signature = benchSignature(Depth);
+    ASSERT_GT(signature, 0u) << "no depth " << Depth << " in data/bench-signatures";
+    std::vector<std::uint64_t> runs[2];
+    for (std::vector<std::uint64_t>& nodes : runs) {
+        for (SearchPly& ply : searchPlies) {
+            ply.killer1 = NoMove;
+            ply.killer2 = NoMove;
+        }
+        clearPawnHashTable();
+        BenchTotals totals;
+        StdoutCapture capture;
+        ASSERT_TRUE(runBench(builtInBenchEpd, Depth, "test", totals));
+        nodes = nodesPerLine(capture.finish());
+        EXPECT_EQ(totals.nodes, signature);
+        EXPECT_EQ(nodes.size(), std::size_t(totals.positions));
+    }
+    EXPECT_EQ(runs[1], runs[0]);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ def pick(board, wishes):
         move = board.coordinate(wish)
         if move:
             return move
-    return board.legalMoves()[0]
+    return board.legal_moves()[0]
 
 
 pgn = []
@@ -93,7 +93,7 @@ for turn in range(8):
     board = board.play(answer)
     clock -= 40
     send("time %d otim %d" % (clock, clock))
-    send(report.coordinateText(answer))
+    send(report.coordinate_text(answer))
 move = board.coordinate(reply())
 moves.append(move)
 send("force")
@@ -108,19 +108,19 @@ board = report.Board()
 clock = 1000
 for turn, wish in enumerate(["f2f3", "a2a3", "h2h3", "b2b3", "g2g4", "a3a4", "h3h4"]):
     move = None
-    for candidate in board.legalMoves() if turn >= 2 else []:
+    for candidate in board.legal_moves() if turn >= 2 else []:
         after = board.play(candidate)
-        if any(not after.play(m).legalMoves() and after.play(m).inCheck()
-               for m in after.legalMoves()):
+        if any(not after.play(m).legal_moves() and after.play(m).in_check()
+               for m in after.legal_moves()):
             move = candidate
             break
     move = move or pick(board, [wish])
     board = board.play(move)
     send("time %d otim %d" % (clock, clock))
     clock -= 30
-    send(report.coordinateText(move))
+    send(report.coordinate_text(move))
     board = board.play(board.coordinate(reply()))
-    if not board.legalMoves():
+    if not board.legal_moves():
         reply()  # the engine's result line after its mate
         break
 send("result 0-1 {Black mates}")
@@ -144,7 +144,7 @@ for turn in range(2):
     moves.append(answer)
     board = board.play(answer)
     send("time 320 otim 320")
-    send(report.coordinateText(answer))
+    send(report.coordinate_text(answer))
 moves.append(board.coordinate(reply()))
 send("quit")
 process.wait(timeout=60)

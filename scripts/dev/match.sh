@@ -3,8 +3,8 @@
 # and keeps the games (games.pgn, each engine move with its {score/depth time} comment) and
 # xboard's record of the protocol traffic (debug.log).
 #
-#   scripts/match.sh [-g GAMES] [-t TC] [-i INC | -m MOVES] [-P] [-e ELO] [-o DIR] [-u]
-#                    [-d COMMAND | -p PLUGIN] [--report] OPPONENT
+#   scripts/dev/match.sh [-g GAMES] [-t TC] [-i INC | -m MOVES] [-P] [-e ELO] [-o DIR] [-u]
+#                        [-d COMMAND | -p PLUGIN] [--report] OPPONENT
 #
 #   OPPONENT  fairymax | phalanx | hoichess | sjeng | stockfish
 #   -g GAMES  games to play, colours alternating, Drogun white first (default 4)
@@ -28,12 +28,12 @@
 #   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
 #             (DIR/drogun/Drogun.log), the PGN and xboard's debug log
 #
-# At the end it prints the summary of scripts/match-summary.py, with the draws by repetition
+# At the end it prints the summary of scripts/dev/match_summary.py, with the draws by repetition
 # that Drogun went into while its search still scored its position above +0.50 (from its log).
 # Drogun's working directory DIR/drogun stays, with its Drogun.log of the whole match.
 set -eu
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 games=4
 tc=0:10
 inc=0
@@ -201,9 +201,9 @@ drogunLog="$out/drogun/Drogun.log"
 # Installed, the launcher's per-user directory under xboard's HOME holds the log.
 [ -n "$plugin" ] && drogunLog="$out/home/.local/share/drogun/Drogun.log"
 if [ -f "$drogunLog" ]; then
-    python3 "$root/scripts/match-summary.py" --debug-log "$log" --drogun-log "$drogunLog" "$pgn"
+    python3 "$root/scripts/dev/match_summary.py" --debug-log "$log" --drogun-log "$drogunLog" "$pgn"
 else
-    python3 "$root/scripts/match-summary.py" --debug-log "$log" "$pgn"
+    python3 "$root/scripts/dev/match_summary.py" --debug-log "$log" "$pgn"
 fi
 if $report; then
     python3 "$root/scripts/drogun-report" -o "$out/report.html" --debug-log "$log" \

@@ -12,13 +12,13 @@ for extra time after a fail low and for a table move that differed from the sear
 SVG charts of the score, the depth, the nodes and the clock. The page is one self-contained
 file: inline CSS and SVG, no script, no network.
 
-With a PGN (for instance the games.pgn of scripts/match.sh) the moves show in SAN with the
+With a PGN (for instance the games.pgn of scripts/dev/match.sh) the moves show in SAN with the
 players and the result; each log game is matched to the PGN game that holds its moves.
 
 The log keeps the word "time" but not the clock that follows it. The clock columns come
 from xboard's debug log (xboard -debug), given with --debug-log: the clock xboard reported
 before each move, and the time between xboard's command and Drogun's reply. --slot says
-whether Drogun was xboard's first engine (the default, as in scripts/match.sh) or second.
+whether Drogun was xboard's first engine (the default, as in scripts/dev/match.sh) or second.
 
 --text prints the parsed games as plain text instead of writing the page.
 """
@@ -33,8 +33,8 @@ from xml.sax.saxutils import escape
 # The shared module lies beside this file; no bytecode is left in an installed tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from drogun_chess import (Board, INITIAL_FEN, RESULTS, coordinateText,  # noqa: E402
-                          lineSan, moveLabel, readPgnFile, readPgnText)
+from drogun_chess import (Board, INITIAL_FEN, RESULTS, coordinate_text,  # noqa: E402
+                          line_san, move_label, read_pgn_file, read_pgn_text)
 
 ENGINE = "Drogun"
 # The search scores a side mated at distance d from the root as d - 8100.
@@ -59,14 +59,14 @@ class Search:
         self.line = line
         self.fen = fen
         self.iterations = []      # (nodes, depth, score, pv)
-        self.finalNodes = None
-        self.tableScore = None
-        self.extraTime = False    # the engine granted extra time after a fail low
-        self.endedAfterExtra = False
-        self.differentMove = False
-        self.failLowShort = False
-        self.mateScore = None
-        self.notInTable = False
+        self.final_nodes = None
+        self.table_score = None
+        self.extra_time = False    # the engine granted extra time after a fail low
+        self.ended_after_extra = False
+        self.different_move = False
+        self.fail_low_short = False
+        self.mate_score = None
+        self.not_in_table = False
 
 
 class Ply:
@@ -77,15 +77,15 @@ class Ply:
         self.book = book
         self.search = search
         self.score = score        # the score of the "move" line, Drogun's view, centipawns
-        self.standIn = False      # the search left no legal move; the first legal move played
+        self.stand_in = False      # the search left no legal move; the first legal move played
         self.san = None
         self.label = ""           # "12." or "12..."
         self.white = None
         self.clock = None         # Drogun's clock before the move, centiseconds
-        self.otherClock = None
+        self.other_clock = None
         self.used = None          # milliseconds between xboard's command and the reply
         self.board = None         # the position before the move, where the replay knows it
-        self.takenBack = None     # the line of the log that took the move back
+        self.taken_back = None     # the line of the log that took the move back
 
     def depth(self):
         if self.search and self.search.iterations:
@@ -95,8 +95,8 @@ class Ply:
     def nodes(self):
         if not self.search:
             return None
-        if self.search.finalNodes is not None:
-            return self.search.finalNodes
+        if self.search.final_nodes is not None:
+            return self.search.final_nodes
         return self.search.iterations[-1][0] if self.search.iterations else None
 
     def pv(self):
@@ -105,7 +105,7 @@ class Ply:
             return self.search.iterations[-1][3].strip()
         return ""
 
-    def pvSan(self):
+    def pv_san(self):
         """The line as a person reads it: SAN with move numbers from the position the search
         started in. The engine ends a line it could not follow in its table with "NOE", a
         line into mate with "#" and one into stalemate with its result; the mate sign is in
@@ -119,24 +119,24 @@ class Ply:
         elif "(stalemate)" in words:
             words = words[:words.index("1/2")] if "1/2" in words else words
             end = " stalemate"
-        text, done = lineSan(self.board, words)
+        text, done = line_san(self.board, words)
         return text + end if text else end.strip()
 
     def marks(self):
         marks = []
         s = self.search
         if s:
-            if s.extraTime:
+            if s.extra_time:
                 marks.append("extra time after fail low")
-            if s.endedAfterExtra:
+            if s.ended_after_extra:
                 marks.append("iteration finished in the extra time")
-            if s.differentMove:
+            if s.different_move:
                 marks.append("table move differed")
-            if s.failLowShort:
+            if s.fail_low_short:
                 marks.append("fail low, not enough time")
-            if s.mateScore is not None:
+            if s.mate_score is not None:
                 marks.append("mate found")
-        if self.standIn:
+        if self.stand_in:
             marks.append("no move from the search: first legal move")
         return marks
 
@@ -145,7 +145,7 @@ class Game:
     def __init__(self, number, line, start):
         self.number = number
         self.line = line           # first line of the game in the log
-        self.lastLine = line
+        self.last_line = line
         self.start = start         # what started it: "the start of the log", "new", ...
         self.fen = INITIAL_FEN
         self.plies = []            # every move in the order the log has them, taken back or not
@@ -154,13 +154,13 @@ class Game:
         self.analysis = 0          # searches of the analysis mode
         self.moveless = 0          # searches that ended without a move
         self.pgn = None            # the matched PGN game
-        self.boardOk = True
+        self.board_ok = True
 
     def played(self):
         """The moves that stayed on the board."""
-        return [p for p in self.plies if p.takenBack is None]
+        return [p for p in self.plies if p.taken_back is None]
 
-    def engineWhite(self):
+    def engine_white(self):
         sides = [p.white for p in self.plies if p.engine and p.white is not None]
         if not sides:
             return None
@@ -173,15 +173,15 @@ class LogReport:
 
     def __init__(self):
         self.games = []
-        self.lineCount = 0
+        self.line_count = 0
         self.notes = []
         self.unknown = []          # (line number, text)
-        self.emptySegments = 0
-        self.splitWords = {}
+        self.empty_segments = 0
+        self.split_words = {}
         self.uci = False
 
 
-def readLog(path):
+def read_log(path):
     with open(path, "rb") as stream:
         data = stream.read()
     text = data.decode("utf-8", errors="replace")
@@ -192,9 +192,9 @@ def readLog(path):
     return [line.rstrip("\r") for line in lines], truncated
 
 
-def parseLog(lines, truncated, clocks=None):
+def parse_log(lines, truncated, clocks=None):
     report = LogReport()
-    report.lineCount = len(lines)
+    report.line_count = len(lines)
     if not lines:
         report.notes.append("The log is empty: the engine has read nothing yet, or it was "
                             "started in another directory.")
@@ -208,26 +208,26 @@ def parseLog(lines, truncated, clocks=None):
     game = Game(1, 1, "the start of the log")
     search = None
     pending = None            # a received move word waiting for its key line
-    argumentWords = 0
-    inResult = False
-    braceDepth = 0
+    argument_words = 0
+    in_result = False
+    brace_depth = 0
     analyzing = False
-    engineMoves = 0
-    lastTime = None           # the aligned clock of the last "time" command
-    standIn = False           # the next engine move stands in for a missing search result
+    engine_moves = 0
+    last_time = None           # the aligned clock of the last "time" command
+    stand_in = False           # the next engine move stands in for a missing search result
     uci = {"mode": None}      # the "position" command being read, in a UCI session
-    commandIndex = 0
+    command_index = 0
 
-    def newGame(lineNumber, start):
+    def new_game(line_number, start):
         nonlocal game, search, pending
-        closeSearch()
+        close_search()
         segments.append(game)
-        game = Game(len(segments) + 1, lineNumber, start)
+        game = Game(len(segments) + 1, line_number, start)
         search = None
         pending = None
-        report.splitWords[start] = report.splitWords.get(start, 0) + 1
+        report.split_words[start] = report.split_words.get(start, 0) + 1
 
-    def closeSearch():
+    def close_search():
         nonlocal search
         if search is not None:
             if analyzing:
@@ -236,60 +236,60 @@ def parseLog(lines, truncated, clocks=None):
                 game.moveless += 1
             search = None
 
-    def takeBack(count, lineNumber, word):
+    def take_back(count, line_number, word):
         """A log without the engine's own word on a takeback: the moves go as the command
         asks, as far as there are moves."""
         taken = 0
         for ply in reversed(game.plies):
             if taken == count:
                 break
-            if ply.takenBack is None:
-                ply.takenBack = lineNumber
+            if ply.taken_back is None:
+                ply.taken_back = line_number
                 taken += 1
         game.notes.append("line %d: \"%s\" took back %d %s." % (
-            lineNumber, word, taken, "move" if taken == 1 else "moves"))
+            line_number, word, taken, "move" if taken == 1 else "moves"))
 
-    def tookBack(word, moves, lineNumber):
+    def took_back(word, moves, line_number):
         """The engine's own line on a takeback: the moves it names, last ones of the game, are
         drawn as taken back; a takeback it refused takes nothing back."""
-        standing = [p for p in game.plies if p.takenBack is None]
+        standing = [p for p in game.plies if p.taken_back is None]
         named = moves.split()
         if moves == "" or [p.coord for p in standing[len(standing) - len(named):]] != named:
             game.notes.append("line %d: the engine took back %s with \"%s\"; this report "
                               "had %s as the last moves." % (
-                                  lineNumber, " ".join(named) or "nothing", word,
+                                  line_number, " ".join(named) or "nothing", word,
                                   " ".join(p.coord for p in standing[-len(named):]) or
                                   "no moves"))
         for ply in standing[len(standing) - len(named):] if named else []:
-            ply.takenBack = lineNumber
+            ply.taken_back = line_number
         game.notes.append("line %d: \"%s\" took back %s." % (
-            lineNumber, word, " ".join(named)))
+            line_number, word, " ".join(named)))
 
-    def addEngineMove(ply):
-        nonlocal engineMoves, lastTime
+    def add_engine_move(ply):
+        nonlocal engine_moves, last_time
         if clocks is not None:
             # A clock belongs to the one move that follows its "time" command.
-            ply.clock, ply.otherClock = lastTime if lastTime else (None, None)
-            lastTime = None
-            if engineMoves < len(clocks.replies) and not clocks.lost:
-                replyMove, used = clocks.replies[engineMoves]
-                if replyMove == ply.coord:
+            ply.clock, ply.other_clock = last_time if last_time else (None, None)
+            last_time = None
+            if engine_moves < len(clocks.replies) and not clocks.lost:
+                reply_move, used = clocks.replies[engine_moves]
+                if reply_move == ply.coord:
                     ply.used = used
                 else:
                     clocks.lost = True
                     report.notes.append(
                         "Engine move %d of the log (%s, line %d) is %s in the debug log: "
                         "the clocks from there on are left out." % (
-                            engineMoves + 1, ply.coord, ply.line, replyMove))
-        engineMoves += 1
+                            engine_moves + 1, ply.coord, ply.line, reply_move))
+        engine_moves += 1
         game.plies.append(ply)
 
-    def uciWord(word, number):
+    def uci_word(word, number):
         """UCI sends the whole game with every "position": the moves after "moves" rebuild
         the game, and a position that does not continue the game before starts a new one."""
         nonlocal game
         if word == "ucinewgame":
-            newGame(number, word)
+            new_game(number, word)
             return
         if word == "position":
             uci.update(mode="position", fen=[], moves=[], line=number)
@@ -314,65 +314,65 @@ def parseLog(lines, truncated, clocks=None):
         moves = uci["moves"]
         known = [p.coord for p in game.played()]
         if game.fen != fen or moves[:len(known)] != known:
-            newGame(uci["line"], "position")
+            new_game(uci["line"], "position")
             game.fen = fen
             known = []
         for coord in moves[len(known):]:
             game.plies.append(Ply(coord, uci["line"], engine=False))
 
     for number, line in enumerate(lines, 1):
-        game.lastLine = number
+        game.last_line = number
         if line.startswith("::cmd:: "):
             word = line[8:]
-            aligned = clocks.commands.get(commandIndex) if clocks else None
-            commandIndex += 1
+            aligned = clocks.commands.get(command_index) if clocks else None
+            command_index += 1
             if pending is not None:
                 game.notes.append("line %d: the received move %s was not played." % (
                     pending[1], pending[0]))
                 pending = None
-            if argumentWords:
-                argumentWords -= 1
+            if argument_words:
+                argument_words -= 1
                 continue
-            if inResult:
-                if braceDepth or word in RESULTS or word.startswith("{"):
-                    braceDepth = max(0, braceDepth + word.count("{") - word.count("}"))
+            if in_result:
+                if brace_depth or word in RESULTS or word.startswith("{"):
+                    brace_depth = max(0, brace_depth + word.count("{") - word.count("}"))
                     if segments:
                         segments[-1].result.append(word)
                     continue
-                inResult = False
+                in_result = False
             if report.uci:
-                uciWord(word, number)
+                uci_word(word, number)
                 continue
             # The engine takes a command by its first letters: "newgame" is "new".
             if word.startswith("new") or word.startswith("result"):
                 kind = "result" if word.startswith("result") else "new"
-                newGame(number, kind)
+                new_game(number, kind)
                 if kind == "result":
-                    inResult, braceDepth = True, 0
+                    in_result, brace_depth = True, 0
             elif word.startswith("setboard"):
-                newGame(number, "setboard")
+                new_game(number, "setboard")
             elif word.startswith("time"):
                 if aligned:
-                    lastTime = aligned
+                    last_time = aligned
             elif word in ("undo", "remove"):
-                closeSearch()
+                close_search()
                 # The engine says on the next line what it took back, or that it could not.
                 following = lines[number] if number < len(lines) else ""
                 if not re.match(r"^-M: %s: (took back|not enough moves)" % word, following):
-                    takeBack(1 if word == "undo" else 2, number, word)
+                    take_back(1 if word == "undo" else 2, number, word)
             elif word == "analyze":
                 analyzing = True
             elif word == "exit" or word.startswith("force") or word.startswith("go"):
-                closeSearch()
+                close_search()
                 if word == "exit":
                     analyzing = False
             elif word in ONE_ARGUMENT:
-                argumentWords = 1
+                argument_words = 1
             elif word in ("uci", "ucinewgame", "isready") and not game.plies:
                 report.uci = True
                 report.notes.append("line %d: a UCI session (\"%s\"); its moves are read from "
                                     "the \"position\" commands." % (number, word))
-                uciWord(word, number)
+                uci_word(word, number)
             elif COORDINATE.match(word):
                 pending = (word, number)
         elif KEY_LINE.match(line):
@@ -380,7 +380,7 @@ def parseLog(lines, truncated, clocks=None):
                 game.plies.append(Ply(pending[0], pending[1], engine=False))
                 pending = None
         elif line.startswith("-FEN:\t"):
-            closeSearch()
+            close_search()
             search = Search(number, line[6:].strip())
         elif ITERATION.match(line):
             match = ITERATION.match(line)
@@ -392,13 +392,13 @@ def parseLog(lines, truncated, clocks=None):
             match = ENGINE_MOVE.match(line)
             ply = Ply(match.group(1), number, engine=True, search=search,
                       score=int(match.group(2)))
-            ply.standIn = standIn
-            standIn = False
+            ply.stand_in = stand_in
+            stand_in = False
             search = None
-            addEngineMove(ply)
+            add_engine_move(ply)
         elif BOOK_MOVE.match(line):
-            closeSearch()
-            addEngineMove(Ply(BOOK_MOVE.match(line).group(1), number, engine=True, book=True))
+            close_search()
+            add_engine_move(Ply(BOOK_MOVE.match(line).group(1), number, engine=True, book=True))
         elif line.startswith("-M: pondering: took back "):
             # The reply the pondering expected did not come: it was never one of the game's.
             pass
@@ -411,30 +411,30 @@ def parseLog(lines, truncated, clocks=None):
         elif TOOK_BACK.match(line):
             match = TOOK_BACK.match(line)
             if match.group(2) is not None:
-                tookBack(match.group(1), match.group(2).strip(), number)
+                took_back(match.group(1), match.group(2).strip(), number)
             else:
                 game.notes.append("line %d: \"%s\" took nothing back: the engine had not "
                                   "enough moves to take back." % (number, match.group(1)))
         elif line.startswith("setboard "):
             game.fen = line[9:].strip()
         elif line.startswith("--- MATE: ") and search is not None:
-            search.mateScore = int(line[10:]) if re.match(r"^-?\d+$", line[10:]) else 0
+            search.mate_score = int(line[10:]) if re.match(r"^-?\d+$", line[10:]) else 0
         elif line.startswith("-E:NF= ") and search is not None:
-            search.finalNodes = int(line[7:]) if line[7:].isdigit() else None
+            search.final_nodes = int(line[7:]) if line[7:].isdigit() else None
         elif line.startswith("-***HT: ") and search is not None:
-            search.tableScore = int(line[8:]) if re.match(r"^-?\d+$", line[8:]) else None
+            search.table_score = int(line[8:]) if re.match(r"^-?\d+$", line[8:]) else None
         elif line == "-E: DIFFERENT MOVE" and search is not None:
-            search.differentMove = True
+            search.different_move = True
         elif line == "FAIL LOW !!!!!!!!!!!!! not enough time" and search is not None:
-            search.failLowShort = True
+            search.fail_low_short = True
         elif line == "-E: Ended ply after extra time" and search is not None:
-            search.endedAfterExtra = True
+            search.ended_after_extra = True
         elif line == "-M: FL - Extra time":
             if search is not None:
-                search.extraTime = True
+                search.extra_time = True
         elif line == "*" * 117:
             if search is not None:
-                search.notInTable = True
+                search.not_in_table = True
         elif line.startswith("-M: Illegal move: "):
             pending = None
             game.notes.append("line %d: the engine refused the illegal move %s." % (
@@ -444,7 +444,7 @@ def parseLog(lines, truncated, clocks=None):
                               number)
             game.fen = None
         elif line == "-M: no legal move from the search, the first legal move stands in":
-            standIn = True
+            stand_in = True
         elif line == "-M: no position to play in":
             game.notes.append("line %d: the engine had no position to play in." % number)
         elif (line.startswith("-M: time for the move: ") or line.startswith("-M: pondering on ") or
@@ -459,7 +459,7 @@ def parseLog(lines, truncated, clocks=None):
             pass
         else:
             report.unknown.append((number, line))
-    closeSearch()
+    close_search()
     if pending is not None:
         game.plies.append(Ply(pending[0], pending[1], engine=False))
         game.notes.append("line %d: the last received move %s has no key line after it; it "
@@ -470,7 +470,7 @@ def parseLog(lines, truncated, clocks=None):
         if segment.plies or segment.analysis:
             report.games.append(segment)
         else:
-            report.emptySegments += 1
+            report.empty_segments += 1
             report.notes.extend(segment.notes)
     for index, played in enumerate(report.games, 1):
         played.number = index
@@ -498,13 +498,13 @@ def replay(game):
     if board is None:
         game.notes.append("The start position of this game could not be read; its moves are "
                           "shown as the log has them.")
-        game.boardOk = False
+        game.board_ok = False
         return
     stack = []                # (ply, the board after it), the moves on the board
     start = board
     lost = False              # a move was not legal: no board from there on
     for ply in game.plies:
-        while stack and stack[-1][0].takenBack is not None and stack[-1][0].takenBack < ply.line:
+        while stack and stack[-1][0].taken_back is not None and stack[-1][0].taken_back < ply.line:
             stack.pop()
         before = stack[-1][1] if stack else start
         if before is None:
@@ -512,18 +512,18 @@ def replay(game):
             last = stack[-1][0]
             ply.white = not last.white
             number = int(last.label.rstrip(".")) + (0 if last.white else 1)
-            ply.label = moveLabel(number, ply.white)
+            ply.label = move_label(number, ply.white)
             stack.append((ply, None))
             continue
         ply.white = before.white
-        ply.label = moveLabel(before.fullmove, before.white)
+        ply.label = move_label(before.fullmove, before.white)
         move = before.coordinate(ply.coord)
         if move is None:
             if not lost:
                 game.notes.append("line %d: %s is not a legal move here; SAN stops there." % (
                     ply.line, ply.coord))
             lost = True
-            game.boardOk = False
+            game.board_ok = False
             stack.append((ply, None))
             continue
         ply.board = before
@@ -542,7 +542,7 @@ class Clocks:
         self.notes = []
 
 
-def readDebugLog(path, slot, words):
+def read_debug_log(path, slot, words):
     """Aligns the words the log holds with the lines xboard sent: the log keeps the word
     "time" but not its number, xboard's debug log keeps both."""
     clocks = Clocks()
@@ -560,16 +560,16 @@ def readDebugLog(path, slot, words):
         if direction == ">" and text == "xboard":
             start = index + 1
     entries = entries[start:]
-    lastSent = None
+    last_sent = None
     for stamp, direction, text in entries:
         if direction == ">":
             sent.append(text)
-            lastSent = stamp
+            last_sent = stamp
         else:
             match = re.match(r"^move\s+(\S+)", text)
             if match:
                 clocks.replies.append((match.group(1),
-                                       stamp - lastSent if lastSent is not None else None))
+                                       stamp - last_sent if last_sent is not None else None))
     position = 0
     matched = 0
     for index, word in enumerate(words):
@@ -581,9 +581,9 @@ def readDebugLog(path, slot, words):
                 if word.startswith("time") and len(fields) > 1:
                     other = None
                     if position < len(sent) and sent[position].startswith("otim"):
-                        otherFields = sent[position].split()
-                        if len(otherFields) > 1 and re.match(r"^-?\d+$", otherFields[1]):
-                            other = int(otherFields[1])
+                        other_fields = sent[position].split()
+                        if len(other_fields) > 1 and re.match(r"^-?\d+$", other_fields[1]):
+                            other = int(other_fields[1])
                     if re.match(r"^-?\d+$", fields[1]):
                         clocks.commands[index] = (int(fields[1]), other)
                 break
@@ -608,11 +608,11 @@ class PgnGame:
         self.used = False
 
 
-def readPgn(path):
+def read_pgn(path):
     """The PGN's games with their moves as far as they can be read: a game is matched to
     the log by its first moves, so a broken game keeps the moves before the break."""
     games = []
-    for read in readPgnText(readPgnFile(path)):
+    for read in read_pgn_text(read_pgn_file(path)):
         game = PgnGame(read.number, dict(read.tags))
         try:
             board = Board(game.fen)
@@ -621,18 +621,18 @@ def readPgn(path):
             games.append(game)
             continue
         for word, _ in read.words:
-            move = board.parseSan(word)
+            move = board.parse_san(word)
             if move is None:
                 game.problem = "its move %s cannot be read" % word
                 break
             game.sans.append(word)
-            game.coords.append(coordinateText(move))
+            game.coords.append(coordinate_text(move))
             board = board.play(move)
         games.append(game)
     return games
 
 
-def matchPgn(report, pgnGames):
+def match_pgn(report, pgn_games):
     for game in report.games:
         coords = [p.coord.lower() for p in game.played()]
         try:
@@ -640,7 +640,7 @@ def matchPgn(report, pgnGames):
         except (ValueError, IndexError):
             key = None
         best = None
-        for candidate in pgnGames:
+        for candidate in pgn_games:
             if candidate.used or not candidate.coords:
                 continue
             try:
@@ -671,11 +671,11 @@ def matchPgn(report, pgnGames):
 # ------------------------------------------------------------------------------------------
 # Scores.
 
-def isMate(score):
+def is_mate(score):
     return score is not None and abs(score) >= MATE_ZONE
 
 
-def mateText(score):
+def mate_text(score):
     """+#3: the side whose view the score is mates in 3 moves; -#2: it is mated in 2."""
     distance = max(0, MATE_BASE - abs(score))
     moves = (distance + 1) // 2
@@ -685,12 +685,12 @@ def mateText(score):
 def pawns(score):
     if score is None:
         return ""
-    if isMate(score):
-        return mateText(score)
+    if is_mate(score):
+        return mate_text(score)
     return "%+.2f" % (score / 100.0)
 
 
-def whiteScore(ply):
+def white_score(ply):
     if ply.score is None or ply.white is None:
         return None
     return ply.score if ply.white else -ply.score
@@ -711,16 +711,16 @@ def milliseconds(value):
 # ------------------------------------------------------------------------------------------
 # Text output.
 
-def textReport(report, out):
+def text_report(report, out):
     out.write("log: %d lines, %d games, %d empty segments\n" % (
-        report.lineCount, len(report.games), report.emptySegments))
+        report.line_count, len(report.games), report.empty_segments))
     for note in report.notes:
         out.write("note: %s\n" % note)
     for game in report.games:
-        white = game.engineWhite()
+        white = game.engine_white()
         side = "white" if white else "black" if white is not None else "no moves of its own"
         out.write("game %d: lines %d-%d, started by %s, %s %s, %d plies" % (
-            game.number, game.line, game.lastLine, game.start, ENGINE, side, len(game.played())))
+            game.number, game.line, game.last_line, game.start, ENGINE, side, len(game.played())))
         taken = len(game.plies) - len(game.played())
         if taken:
             out.write(", %d taken back" % taken)
@@ -737,16 +737,16 @@ def textReport(report, out):
             if ply.engine and not ply.book:
                 fields += ["depth=%s" % ("" if ply.depth() is None else ply.depth()),
                            "score=%s" % ply.score,
-                           "white=%s" % pawns(whiteScore(ply)),
+                           "white=%s" % pawns(white_score(ply)),
                            "nodes=%s" % ("" if ply.nodes() is None else ply.nodes())]
             if ply.engine and (ply.clock is not None or ply.used is not None):
                 fields += ["clock=%s" % seconds(ply.clock), "used=%s" % milliseconds(ply.used)]
             fields += ["mark=%s" % mark for mark in ply.marks()]
-            if ply.takenBack is not None:
-                fields.append("taken-back=line-%d" % ply.takenBack)
+            if ply.taken_back is not None:
+                fields.append("taken-back=line-%d" % ply.taken_back)
             out.write("  " + " ".join(fields) + "\n")
             if ply.pv():
-                out.write("    pv: %s\n" % ply.pvSan())
+                out.write("    pv: %s\n" % ply.pv_san())
         if game.analysis:
             out.write("  analysis searches: %d\n" % game.analysis)
         if game.moveless:
@@ -763,39 +763,39 @@ LEFT, RIGHT, TOP, BOTTOM = 64, 20, 44, 40
 
 
 class Chart:
-    def __init__(self, title, game, yMin, yMax, yLabel):
+    def __init__(self, title, game, y_min, y_max, y_label):
         self.title = title
         self.game = game
         self.count = max(len(game.plies), 2)
-        self.yMin, self.yMax = yMin, yMax
-        self.yLabel = yLabel
+        self.y_min, self.y_max = y_min, y_max
+        self.y_label = y_label
         self.body = []
 
     def x(self, index):
         return LEFT + (WIDTH - LEFT - RIGHT) * (index + 0.5) / self.count
 
     def y(self, value):
-        value = min(max(value, self.yMin), self.yMax)
-        span = (self.yMax - self.yMin) or 1
-        return TOP + (HEIGHT - TOP - BOTTOM) * (self.yMax - value) / span
+        value = min(max(value, self.y_min), self.y_max)
+        span = (self.y_max - self.y_min) or 1
+        return TOP + (HEIGHT - TOP - BOTTOM) * (self.y_max - value) / span
 
     def add(self, element):
         self.body.append(element)
 
-    def render(self, yTicks, legend=()):
+    def render(self, y_ticks, legend=()):
         parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="chart" width="%d" height="%d" '
                  'viewBox="0 0 %d %d" role="img">' % (WIDTH, HEIGHT, WIDTH, HEIGHT),
                  '<title>%s</title>' % escape(self.title),
                  '<text x="%d" y="16" class="ctitle">%s</text>' % (LEFT, escape(self.title))]
         bottom = HEIGHT - BOTTOM
-        for value, label in yTicks:
+        for value, label in y_ticks:
             y = self.y(value)
             parts.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" class="grid"/>' % (
                 LEFT, y, WIDTH - RIGHT, y))
             parts.append('<text x="%d" y="%.1f" class="ytick">%s</text>' % (
                 LEFT - 6, y + 4, escape(label)))
         parts.append('<text transform="translate(14 %d) rotate(-90)" class="alabel">%s</text>'
-                     % ((TOP + bottom) // 2, escape(self.yLabel)))
+                     % ((TOP + bottom) // 2, escape(self.y_label)))
         # Moves on the x axis: a tick at every few full moves, labelled with the move number.
         plies = self.game.plies
         numbers = [(i, p.label) for i, p in enumerate(plies) if p.white is not False]
@@ -830,20 +830,20 @@ class Chart:
         return "\n".join(parts)
 
 
-def barWidth(chart):
+def bar_width(chart):
     """The engine moves every other ply: its bars may fill most of two plies' room, but not
     so wide that a few moves become blocks, nor past the chart's edges."""
     return max(2.0, min((WIDTH - LEFT - RIGHT) / chart.count, 14.0))
 
 
-def engineIndexes(game, searched=True):
+def engine_indexes(game, searched=True):
     return [(i, p) for i, p in enumerate(game.plies)
             if p.engine and (not searched or not p.book)]
 
 
-def scoreChart(game):
-    points = [(i, p, whiteScore(p)) for i, p in engineIndexes(game) if whiteScore(p) is not None]
-    plain = [abs(s) / 100.0 for _, _, s in points if not isMate(s)]
+def score_chart(game):
+    points = [(i, p, white_score(p)) for i, p in engine_indexes(game) if white_score(p) is not None]
+    plain = [abs(s) / 100.0 for _, _, s in points if not is_mate(s)]
     cap = float(math.ceil(min(max([2.0] + plain), 10.0)))
     clipped = any(value > cap for value in plain)
     top = cap * 1.25      # mates are drawn above the cap, at a fixed height
@@ -853,35 +853,35 @@ def scoreChart(game):
         LEFT, chart.y(0), WIDTH - RIGHT, chart.y(0)))
     coords = []
     for i, ply, score in points:
-        value = (top if score > 0 else -top) if isMate(score) else score / 100.0
+        value = (top if score > 0 else -top) if is_mate(score) else score / 100.0
         coords.append((chart.x(i), chart.y(value)))
     if len(coords) > 1:
         chart.add('<polyline class="score" points="%s"/>' % " ".join(
             "%.1f,%.1f" % c for c in coords))
-    lastLabel = None
+    last_label = None
     for (i, ply, score), (x, y) in zip(points, coords):
-        cls = "mate" if isMate(score) else "dot"
+        cls = "mate" if is_mate(score) else "dot"
         chart.add('<circle cx="%.1f" cy="%.1f" r="2.6" class="%s"><title>%s %s: %s</title>'
                   '</circle>' % (x, y, cls, escape(ply.label), escape(ply.san or ply.coord),
                                  escape(pawns(score))))
         # One label for a run of mates, where it starts: the distances count down from there.
-        if isMate(score) and (lastLabel is None or x - lastLabel > 40):
-            lastLabel = x
+        if is_mate(score) and (last_label is None or x - last_label > 40):
+            last_label = x
             chart.add('<text x="%.1f" y="%.1f" class="matelabel">%s</text>' % (
-                x, y - 6, escape(mateText(score))))
+                x, y - 6, escape(mate_text(score))))
     step = 1 if cap <= 4 else 2 if cap <= 8 else 5
     ticks = [(v, "%+d" % v if v else "0") for v in range(-int(cap), int(cap) + 1, step)]
     ticks += [(top, "mate"), (-top, "mated")]
     return chart.render(ticks, [("score", "score"), ("mate", "mate (capped)")])
 
 
-def depthChart(game):
-    points = [(i, p, p.depth()) for i, p in engineIndexes(game) if p.depth() is not None]
+def depth_chart(game):
+    points = [(i, p, p.depth()) for i, p in engine_indexes(game) if p.depth() is not None]
     top = max([4] + [d + 1 for _, _, d in points])
     chart = Chart("Depth reached", game, 0, top, "plies")
-    width = barWidth(chart)
+    width = bar_width(chart)
     for i, ply, depth in points:
-        cls = "extra" if ply.search.extraTime else "bar"
+        cls = "extra" if ply.search.extra_time else "bar"
         chart.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" class="%s">'
                   '<title>%s %s: depth %d</title></rect>' % (
                       chart.x(i) - width / 2, chart.y(depth), width,
@@ -892,11 +892,11 @@ def depthChart(game):
                         [("bar", "depth"), ("extra", "extra time after fail low")])
 
 
-def nodesChart(game):
-    points = [(i, p, p.nodes()) for i, p in engineIndexes(game) if p.nodes()]
+def nodes_chart(game):
+    points = [(i, p, p.nodes()) for i, p in engine_indexes(game) if p.nodes()]
     top = max([3] + [int(math.floor(math.log10(n))) + 1 for _, _, n in points])
     chart = Chart("Nodes per move (log scale)", game, 0, top, "nodes")
-    width = barWidth(chart)
+    width = bar_width(chart)
     for i, ply, nodes in points:
         value = math.log10(max(nodes, 1))
         chart.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" class="nodes">'
@@ -910,7 +910,7 @@ def nodesChart(game):
                         [("nodes", "nodes")])
 
 
-def niceStep(top, count=5):
+def nice_step(top, count=5):
     """A step of 1, 2 or 5 times a power of ten that gives about count ticks up to top."""
     raw = max(top, 1e-9) / count
     power = 10 ** math.floor(math.log10(raw))
@@ -920,18 +920,18 @@ def niceStep(top, count=5):
     return 10 * power
 
 
-def clockChart(game):
-    clocks = [(i, p) for i, p in engineIndexes(game, searched=False) if p.clock is not None]
+def clock_chart(game):
+    clocks = [(i, p) for i, p in engine_indexes(game, searched=False) if p.clock is not None]
     if not clocks:
         return None
     values = [p.clock / 100.0 for _, p in clocks] + [
-        p.otherClock / 100.0 for _, p in clocks if p.otherClock is not None]
-    step = niceStep(max([1.0] + values))
+        p.other_clock / 100.0 for _, p in clocks if p.other_clock is not None]
+    step = nice_step(max([1.0] + values))
     top = step * math.ceil(max([1.0] + values) / step)
     chart = Chart("Clock (seconds)", game, 0, top, "seconds")
     own = [(chart.x(i), chart.y(p.clock / 100.0)) for i, p in clocks]
-    other = [(chart.x(i), chart.y(p.otherClock / 100.0)) for i, p in clocks
-             if p.otherClock is not None]
+    other = [(chart.x(i), chart.y(p.other_clock / 100.0)) for i, p in clocks
+             if p.other_clock is not None]
     for points, cls in ((own, "clock"), (other, "otherclock")):
         if len(points) > 1:
             chart.add('<polyline class="%s" points="%s"/>' % (
@@ -945,17 +945,17 @@ def ticks(top, step):
     return [(k * step, ("%g" % round(k * step, 6))) for k in range(count + 1)]
 
 
-def usedChart(game):
+def used_chart(game):
     """The time of each reply on an axis of its own, scaled to the longest: on the clock's
     axis a second a move is a line of a pixel."""
-    used = [(i, p) for i, p in engineIndexes(game, searched=False) if p.used is not None]
+    used = [(i, p) for i, p in engine_indexes(game, searched=False) if p.used is not None]
     if not used:
         return None
     longest = max([0.001] + [p.used / 1000.0 for _, p in used])
-    step = niceStep(longest)
+    step = nice_step(longest)
     top = step * math.ceil(longest / step)
     chart = Chart("Time used per move (seconds)", game, 0, top, "seconds")
-    width = barWidth(chart)
+    width = bar_width(chart)
     for i, ply in used:
         value = ply.used / 1000.0
         chart.add('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" class="used">'
@@ -1024,10 +1024,10 @@ def cell(text, cls=None, title=None):
     return "<td%s>%s</td>" % (attributes, escape(str(text)))
 
 
-def gameTable(game, withClocks):
+def game_table(game, with_clocks):
     heads = ["move", "side", "move played", "source", "depth", "score " + ENGINE,
              "score White", "nodes"]
-    if withClocks:
+    if with_clocks:
         heads += ["clock had (s)", "time used (s)"]
     heads += ["marks", "principal variation"]
     lines = ['<table class="moves">', "<thead>" + row(["<th>%s</th>" % escape(h)
@@ -1035,13 +1035,13 @@ def gameTable(game, withClocks):
     for ply in game.plies:
         side = "" if ply.white is None else ("White" if ply.white else "Black")
         played = ply.san or ply.coord
-        taken = ply.takenBack is not None
-        takenText = "taken back (log line %d)" % ply.takenBack if taken else ""
+        taken = ply.taken_back is not None
+        taken_text = "taken back (log line %d)" % ply.taken_back if taken else ""
         if not ply.engine:
             cells = [cell(ply.label), cell(side), cell(played, title=ply.coord),
-                     cell("opponent" if game.engineWhite() is not None else "received")]
+                     cell("opponent" if game.engine_white() is not None else "received")]
             if taken:
-                cells.append(cell(takenText, "marks"))
+                cells.append(cell(taken_text, "marks"))
                 cells.append('<td colspan="%d"></td>' % (len(heads) - 5))
             else:
                 cells.append('<td colspan="%d"></td>' % (len(heads) - 4))
@@ -1055,51 +1055,51 @@ def gameTable(game, withClocks):
             depth = ply.depth()
             nodes = ply.nodes()
             cells += [cell("search"), cell("" if depth is None else depth, "num"),
-                      cell(pawns(ply.score), "num"), cell(pawns(whiteScore(ply)), "num"),
+                      cell(pawns(ply.score), "num"), cell(pawns(white_score(ply)), "num"),
                       cell("" if nodes is None else "{:,}".format(nodes), "num")]
-        if withClocks:
+        if with_clocks:
             cells += [cell(seconds(ply.clock), "num"), cell(milliseconds(ply.used), "num")]
-        cells.append(cell("; ".join(ply.marks() + ([takenText] if taken else [])), "marks"))
-        cells.append(cell(ply.pvSan(), "pv", title=ply.pv()))
+        cells.append(cell("; ".join(ply.marks() + ([taken_text] if taken else [])), "marks"))
+        cells.append(cell(ply.pv_san(), "pv", title=ply.pv()))
         classes = (["book"] if ply.book else []) + (["taken"] if taken else [])
         lines.append(row(cells, " ".join(classes) or None))
     lines.append("</tbody></table>")
     return "\n".join(lines)
 
 
-def gameTitle(game):
+def game_title(game):
     if game.pgn:
         tags = game.pgn.tags
         return "%s - %s, %s" % (tags.get("White", "?"), tags.get("Black", "?"), game.pgn.result)
-    white = game.engineWhite()
+    white = game.engine_white()
     if white is None:
         return "%s played no move" % ENGINE
     return "%s with %s" % (ENGINE, "White" if white else "Black")
 
 
-def htmlReport(report, logPath, pgnPath, debugPath, pgnCount):
-    withClocks = any(p.clock is not None or p.used is not None
+def html_report(report, log_path, pgn_path, debug_path, pgn_count):
+    with_clocks = any(p.clock is not None or p.used is not None
                      for g in report.games for p in g.plies)
     out = ['<!DOCTYPE html>',
            '<html xmlns="http://www.w3.org/1999/xhtml" lang="en">',
            '<head><meta charset="utf-8"/><title>%s: how it played</title>' % ENGINE,
            '<style>%s</style></head>' % STYLE, '<body>',
            '<h1>%s: how it played</h1>' % ENGINE]
-    sources = "the log %s (%d lines)" % (logPath, report.lineCount)
-    if pgnPath:
-        sources += ", the PGN %s (%d games)" % (pgnPath, pgnCount)
-    if debugPath:
-        sources += ", xboard's debug log %s" % debugPath
+    sources = "the log %s (%d lines)" % (log_path, report.line_count)
+    if pgn_path:
+        sources += ", the PGN %s (%d games)" % (pgn_path, pgn_count)
+    if debug_path:
+        sources += ", xboard's debug log %s" % debug_path
     out.append("<p>Drawn from %s.</p>" % escape(sources))
-    split = ", ".join('"%s" %d' % (word, count) for word, count in sorted(report.splitWords.items()))
-    shown, empty = len(report.games), report.emptySegments
+    split = ", ".join('"%s" %d' % (word, count) for word, count in sorted(report.split_words.items()))
+    shown, empty = len(report.games), report.empty_segments
     out.append("<p>%s</p>" % escape(
         "The log is split into games at every \"new\", \"result\" and \"setboard\" "
         "command%s. %d of the parts hold moves and are shown below; %d hold no move and are "
         "left out (xboard sends \"new\" several times before a game starts, and \"result\" "
         "ends a game before the next \"new\")." % (
             " (" + split + ")" if split else "", shown, empty)))
-    if withClocks:
+    if with_clocks:
         out.append("<p>The log has no clock of its own: it keeps the word \"time\" but not "
                    "the clock after it. The clocks come from xboard's debug log: \"clock "
                    "had\" is the clock of the last \"time\" command before the move, \"time "
@@ -1130,12 +1130,12 @@ def htmlReport(report, logPath, pgnPath, debugPath, pgnCount):
         out.append("</div>")
     if report.games:
         out.append("<p>Games: %s</p>" % ", ".join(
-            '<a href="#game%d">%d. %s</a>' % (g.number, g.number, escape(gameTitle(g)))
+            '<a href="#game%d">%d. %s</a>' % (g.number, g.number, escape(game_title(g)))
             for g in report.games))
     for game in report.games:
         out.append('<h2 id="game%d">Game %d: %s</h2>' % (game.number, game.number,
-                                                        escape(gameTitle(game))))
-        facts = ["log lines %d-%d" % (game.line, game.lastLine), "started by %s" % game.start]
+                                                        escape(game_title(game))))
+        facts = ["log lines %d-%d" % (game.line, game.last_line), "started by %s" % game.start]
         if game.fen and game.fen != INITIAL_FEN:
             facts.append("from the position %s" % game.fen)
         if game.pgn:
@@ -1144,9 +1144,9 @@ def htmlReport(report, logPath, pgnPath, debugPath, pgnCount):
                 facts.append(game.pgn.tags["Date"])
         if game.result:
             facts.append("ended by \"result %s\"" % " ".join(game.result))
-        engineMoves = [p for p in game.plies if p.engine]
-        book = sum(1 for p in engineMoves if p.book)
-        facts.append("%d moves of %s, %d from the book" % (len(engineMoves), ENGINE, book))
+        engine_moves = [p for p in game.plies if p.engine]
+        book = sum(1 for p in engine_moves if p.book)
+        facts.append("%d moves of %s, %d from the book" % (len(engine_moves), ENGINE, book))
         if game.analysis:
             facts.append("%d analysis searches" % game.analysis)
         if game.moveless:
@@ -1155,10 +1155,10 @@ def htmlReport(report, logPath, pgnPath, debugPath, pgnCount):
         if game.notes:
             out.append('<div class="notes"><ul>%s</ul></div>' % "".join(
                 "<li>%s</li>" % escape(n) for n in game.notes))
-        charts = [scoreChart(game), depthChart(game), nodesChart(game)]
-        charts += [chart for chart in (clockChart(game), usedChart(game)) if chart]
+        charts = [score_chart(game), depth_chart(game), nodes_chart(game)]
+        charts += [chart for chart in (clock_chart(game), used_chart(game)) if chart]
         out.append('<div class="charts">%s</div>' % "\n".join(charts))
-        out.append(gameTable(game, withClocks))
+        out.append(game_table(game, with_clocks))
     out.append("</body></html>")
     return "\n".join(out) + "\n"
 
@@ -1181,7 +1181,7 @@ def main(argv):
     args = parser.parse_args(argv)
 
     try:
-        lines, truncated = readLog(args.log)
+        lines, truncated = read_log(args.log)
     except OSError as error:
         print("drogun-report: cannot read %s: %s" % (args.log, error.strerror), file=sys.stderr)
         return 2
@@ -1191,38 +1191,38 @@ def main(argv):
         words = [line[8:] for line in lines[:len(lines) - (1 if truncated else 0)]
                  if line.startswith("::cmd:: ")]
         try:
-            clocks = readDebugLog(args.debug_log, args.slot, words)
+            clocks = read_debug_log(args.debug_log, args.slot, words)
             notes.extend(clocks.notes)
         except OSError as error:
             notes.append("The debug log %s cannot be read (%s); no clocks." % (
                 args.debug_log, error.strerror))
-    report = parseLog(lines, truncated, clocks)
+    report = parse_log(lines, truncated, clocks)
     report.notes.extend(notes)
-    pgnGames = []
+    pgn_games = []
     if args.pgn:
         try:
-            pgnGames = readPgn(args.pgn)
+            pgn_games = read_pgn(args.pgn)
         except OSError as error:
             report.notes.append("The PGN %s cannot be read (%s)." % (args.pgn, error.strerror))
-        for game in pgnGames:
+        for game in pgn_games:
             if game.problem:
                 report.notes.append("PGN game %d: %s; it is matched by its first %d moves." % (
                     game.number, game.problem, len(game.coords)))
-        matchPgn(report, pgnGames)
-        unmatched = [g.number for g in pgnGames if not g.used]
+        match_pgn(report, pgn_games)
+        unmatched = [g.number for g in pgn_games if not g.used]
         if unmatched:
             report.notes.append("PGN games without a game in the log: %s." % ", ".join(
                 str(n) for n in unmatched))
 
     if args.text:
         try:
-            textReport(report, sys.stdout)
+            text_report(report, sys.stdout)
             sys.stdout.flush()
         except BrokenPipeError:
             # The reader (head, a pager) has had enough; say nothing more.
             sys.stdout = None
         return 0
-    page = htmlReport(report, args.log, args.pgn, args.debug_log, len(pgnGames))
+    page = html_report(report, args.log, args.pgn, args.debug_log, len(pgn_games))
     try:
         with open(args.output, "w", encoding="utf-8") as out:
             out.write(page)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Summary of engine matches played under xboard.
 
-    match-summary.py [--engine NAME] [--debug-log LOG]... [--drogun-log LOG]... GAMES.pgn...
+    match_summary.py [--engine NAME] [--debug-log LOG]... [--drogun-log LOG]... GAMES.pgn...
 
 Per engine: wins, draws and losses, and how its games ended (illegal move, time forfeit,
 crash, mate, draw rules, adjudication, resignation); per pairing with the reference engine
@@ -50,7 +50,7 @@ class Game:
     def loser(self):
         return {"1-0": self.black, "0-1": self.white}.get(self.result)
 
-    def loserColour(self):
+    def loser_colour(self):
         return {"1-0": "black", "0-1": "white"}.get(self.result)
 
 
@@ -61,7 +61,7 @@ def classify(reason):
     return "other"
 
 
-def readGames(path):
+def read_games(path):
     """The games of a PGN file: their tags and the comment before the result."""
     games = []
     tags = {}
@@ -72,17 +72,17 @@ def readGames(path):
             tag = re.match(r'^\[(\w+)\s+"(.*)"\]\s*$', line)
             if tag:
                 if movetext:
-                    games.append(finishGame(tags, movetext))
+                    games.append(finish_game(tags, movetext))
                     tags, movetext = {}, []
                 tags[tag.group(1)] = tag.group(2)
             elif line.strip():
                 movetext.append(line)
     if tags:
-        games.append(finishGame(tags, movetext))
+        games.append(finish_game(tags, movetext))
     return games
 
 
-def finishGame(tags, movetext):
+def finish_game(tags, movetext):
     text = " ".join(movetext)
     # The termination is the last comment, the one right before the result.
     match = re.search(r"\{([^{}]*)\}\s*(1-0|0-1|1/2-1/2|\*)\s*$", text)
@@ -95,7 +95,7 @@ GUI_LINE = re.compile(r"^\d+ >(first|second)\s*: ?(.*)$")
 GAME_END = re.compile(r"^GameEnds\(\d+, (.*), \d+\)$")
 
 
-def debugGames(path):
+def debug_games(path):
     """The games of a debug log: per game its end reason, which program played white, and
     for each program whether it stopped answering."""
     with open(path, encoding="utf-8", errors="replace") as log:
@@ -114,14 +114,14 @@ def debugGames(path):
     games = []
     for start, end, reason in ends:
         white = None
-        lastOrder = {}
+        last_order = {}
         for index in range(start, end):
             engine = ENGINE_LINE.match(lines[index])
             if engine and white is None and re.match(r"move\s", engine.group(2)):
                 white = engine.group(1)
             gui = GUI_LINE.match(lines[index])
             if gui:
-                lastOrder[gui.group(1)] = index
+                last_order[gui.group(1)] = index
         # A live engine speaks again after the game: a late move, a pong, the moves of the
         # next game. A dead one is only written to, or xboard fails to reach it.
         # After the last game xboard quits at once, and an engine that merely overstepped
@@ -133,13 +133,13 @@ def debugGames(path):
             after = any((m := ENGINE_LINE.match(line)) and m.group(1) == program
                         for line in lines[end + 1:])
             during = any((m := ENGINE_LINE.match(line)) and m.group(1) == program
-                         for line in lines[lastOrder.get(program, start) + 1:end])
+                         for line in lines[last_order.get(program, start) + 1:end])
             silent[program] = not after and not (last and during)
         games.append({"reason": reason, "white": white, "silent": silent})
-    return games, protocolErrors(lines)
+    return games, protocol_errors(lines)
 
 
-def protocolErrors(lines):
+def protocol_errors(lines):
     """Complaints of an engine about what the GUI sent it ("Error ...", "Illegal move")."""
     errors = Counter()
     for line in lines:
@@ -149,7 +149,7 @@ def protocolErrors(lines):
     return errors
 
 
-def markCrashes(games, debug):
+def mark_crashes(games, debug):
     """Turns time losses into crashes where the loser never answered again."""
     position = 0
     for game in games:
@@ -163,7 +163,7 @@ def markCrashes(games, debug):
         if game.category != "time forfeit" or entry["white"] is None:
             continue
         black = "second" if entry["white"] == "first" else "first"
-        loser = entry["white"] if game.loserColour() == "white" else black
+        loser = entry["white"] if game.loser_colour() == "white" else black
         if entry["silent"].get(loser):
             game.category = "crash"
             game.reason += " (the engine stopped answering)"
@@ -175,7 +175,7 @@ SEARCHED_MOVE = re.compile(r"^move (\S+)\tscore: (-?\d+)$")
 WINNING_SCORE = 50
 
 
-def drogunLogGames(path):
+def drogun_log_games(path):
     """The games of Drogun's log, each from "new" to "result": the position keys after every
     game move in order, which of them followed Drogun's own move (with the search score, or
     None for a book move), and the result text the GUI sent. A game the log leaves without a
@@ -183,26 +183,26 @@ def drogunLogGames(path):
     "quit" and was ended before it read them) is kept with the result None."""
     games = []
     game = None
-    resultWords = None
+    result_words = None
     with open(path, encoding="utf-8", errors="replace") as log:
         lines = [line.rstrip("\n") for line in log]
     for index, line in enumerate(lines):
         if line == "::cmd:: new":
             game = {"keys": [], "drogun": {}, "result": ""}
-            resultWords = None
+            result_words = None
             continue
         if game is None:
             continue
         if line == "::cmd:: result":
-            resultWords = []
+            result_words = []
             games.append(game)
             continue
-        if resultWords is not None:
+        if result_words is not None:
             # The words of "result 1/2-1/2 {Draw by repetition}" come one command each.
             if line.startswith("::cmd:: ") and not game["result"].endswith("}") and (
-                    resultWords or line[8:] in ("1-0", "0-1", "1/2-1/2", "*")):
-                resultWords.append(line[8:])
-                game["result"] = " ".join(resultWords)
+                    result_words or line[8:] in ("1-0", "0-1", "1/2-1/2", "*")):
+                result_words.append(line[8:])
+                game["result"] = " ".join(result_words)
             continue
         if KEY_LINE.match(line):
             game["keys"].append(line)
@@ -212,18 +212,18 @@ def drogunLogGames(path):
                 game["drogun"][len(game["keys"]) - 1] = int(searched.group(2))
             elif following.startswith("-M: move(book): "):
                 game["drogun"][len(game["keys"]) - 1] = None
-    if game is not None and resultWords is None and game["keys"]:
+    if game is not None and result_words is None and game["keys"]:
         game["result"] = None
         games.append(game)
     return games
 
 
-def repeatsBefore(keys, index):
+def repeats_before(keys, index):
     """How often the position after move `index` occurred before with the same side to move."""
     return sum(1 for earlier in range(index - 2, -1, -2) if keys[earlier] == keys[index])
 
 
-def repetitionEntries(games):
+def repetition_entries(games):
     """The draws by repetition of Drogun's log, each with the scores Drogun went into it with:
     those of its last moves before the draw that returned to a position seen before, and of
     its searched move just before them. A draw counts as entered from a winning score when
@@ -238,19 +238,19 @@ def repetitionEntries(games):
             continue
         if game["result"] is None:
             # No result in the log: only the board tells, a third occurrence is a draw.
-            byRepetition = repeatsBefore(keys, len(keys) - 1) >= 2
+            by_repetition = repeats_before(keys, len(keys) - 1) >= 2
         elif game["result"].startswith("1/2-1/2"):
-            byRepetition = ("repetition" in game["result"].lower()
-                            or repeatsBefore(keys, len(keys) - 1) >= 2)
+            by_repetition = ("repetition" in game["result"].lower()
+                            or repeats_before(keys, len(keys) - 1) >= 2)
         else:
             continue
-        if not byRepetition:
+        if not by_repetition:
             continue
         # A move Drogun made in a position already there for the third time came after the
         # draw (the opponent's move completed it, and the claim came with that move).
-        own = [i for i in sorted(game["drogun"]) if i == 0 or repeatsBefore(keys, i - 1) < 2]
+        own = [i for i in sorted(game["drogun"]) if i == 0 or repeats_before(keys, i - 1) < 2]
         run = []
-        while own and repeatsBefore(keys, own[-1]) >= 1:
+        while own and repeats_before(keys, own[-1]) >= 1:
             run.insert(0, own.pop())
         before = [i for i in own if game["drogun"][i] is not None][-1:]
         scores = [game["drogun"][i] for i in before + run if game["drogun"][i] is not None]
@@ -263,7 +263,7 @@ def elo(score):
     return -400.0 * math.log10(1.0 / score - 1.0)
 
 
-def eloText(wins, draws, losses):
+def elo_text(wins, draws, losses):
     """The Elo difference of a score with its 95% margin, from the spread of game results."""
     games = wins + draws + losses
     if games == 0:
@@ -280,12 +280,12 @@ def eloText(wins, draws, losses):
     # The margin is half the width of the interval; near 0% or 100% the interval is lopsided
     # (and may reach a score of 0 or 1, an infinite Elo), so it is printed too.
     low, high = score - 1.96 * deviation, score + 1.96 * deviation
-    lowText = "-inf" if low <= 0.0 else "%+.0f" % elo(low)
-    highText = "+inf" if high >= 1.0 else "%+.0f" % elo(high)
+    low_text = "-inf" if low <= 0.0 else "%+.0f" % elo(low)
+    high_text = "+inf" if high >= 1.0 else "%+.0f" % elo(high)
     if low <= 0.0 or high >= 1.0:
-        return "%+.0f (95%%: %s to %s)" % (elo(score), lowText, highText)
+        return "%+.0f (95%%: %s to %s)" % (elo(score), low_text, high_text)
     return "%+.0f +/- %.0f (95%%: %s to %s)" % (
-        elo(score), (elo(high) - elo(low)) / 2, lowText, highText)
+        elo(score), (elo(high) - elo(low)) / 2, low_text, high_text)
 
 
 def main():
@@ -300,20 +300,20 @@ def main():
     args = parser.parse_args()
 
     games = []
-    errorsByName = Counter()
+    errors_by_name = Counter()
     for index, path in enumerate(args.pgn):
-        fileGames = readGames(path)
+        file_games = read_games(path)
         if index < len(args.debug_log):
-            debug, errors = debugGames(args.debug_log[index])
-            markCrashes(fileGames, debug)
+            debug, errors = debug_games(args.debug_log[index])
+            mark_crashes(file_games, debug)
             # xboard's first program is the reference engine when the file names one.
-            names = {g.white for g in fileGames} | {g.black for g in fileGames}
+            names = {g.white for g in file_games} | {g.black for g in file_games}
             others = sorted(names - {args.engine})
             if args.engine in names:
-                errorsByName[args.engine] += errors["first"]
+                errors_by_name[args.engine] += errors["first"]
                 if len(others) == 1:
-                    errorsByName[others[0]] += errors["second"]
-        games.extend(fileGames)
+                    errors_by_name[others[0]] += errors["second"]
+        games.extend(file_games)
 
     if not games:
         print("no games")
@@ -329,7 +329,7 @@ def main():
             if game.result == "1/2-1/2":
                 outcome = "draws"
             elif game.result in ("1-0", "0-1"):
-                outcome = "losses" if game.loserColour() == colour else "wins"
+                outcome = "losses" if game.loser_colour() == colour else "wins"
             else:
                 outcome = "unfinished"
             record[name][outcome] += 1
@@ -355,7 +355,7 @@ def main():
         played = p["wins"] + p["draws"] + p["losses"]
         print("%s vs %s: %.1f/%d, Elo %s" % (
             args.engine, opponent, p["wins"] + 0.5 * p["draws"], played,
-            eloText(p["wins"], p["draws"], p["losses"])))
+            elo_text(p["wins"], p["draws"], p["losses"])))
     print("endings:")
     for reason, count in reasons.most_common():
         print("    %3d  %s" % (count, reason or "(none)"))
@@ -363,11 +363,11 @@ def main():
         lost = endings[name]
         print("faults %s: illegal moves %d, crashes %d, time forfeits %d, protocol errors %d" % (
             name, lost[("losses", "illegal move")], lost[("losses", "crash")],
-            lost[("losses", "time forfeit")], errorsByName[name]))
+            lost[("losses", "time forfeit")], errors_by_name[name]))
     if args.drogun_log:
         draws = []
         for path in args.drogun_log:
-            draws.extend(dict(entry, log=path) for entry in repetitionEntries(drogunLogGames(path)))
+            draws.extend(dict(entry, log=path) for entry in repetition_entries(drogun_log_games(path)))
         for entry in draws:
             print("    repetition, %s game %d: Drogun's scores %s%s" % (
                 entry["log"], entry["game"],

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Debian package drogun_<version>_<arch>.deb from a finished build:
 #
-#   scripts/build-deb.sh BUILD_DIR OUTPUT_DIR
+#   scripts/dev/build-deb.sh BUILD_DIR OUTPUT_DIR
 #
 # The tree is what `make install PREFIX=/usr BINDIR=/usr/games` installs, as Debian's chess
 # engines lie (launcher in /usr/games, data in /usr/share/games/drogun, manual page in section 6,
@@ -12,7 +12,7 @@ set -eu
 umask 022
 
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR OUTPUT_DIR" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)

@@ -5,10 +5,10 @@
 # run off the engine's move stack. The long game uses the AddressSanitizer build when there is
 # one (LONG_ENGINE, default build-asan/drogun), which stops at any write beyond the stack.
 #
-#   scripts/soak.sh > soak.txt
-#   GAMES=200 CLOCK=50 MAX_PLIES=300 LONG_PLIES=1300 DEADLINE=0 scripts/soak.sh
+#   scripts/dev/soak.sh > soak.txt
+#   GAMES=200 CLOCK=50 MAX_PLIES=300 LONG_PLIES=1300 DEADLINE=0 scripts/dev/soak.sh
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 BUILD_DIR=${BUILD_DIR:-build}
 ENGINE=${ENGINE:-$BUILD_DIR/drogun}
@@ -18,7 +18,7 @@ LONG_ENGINE=${LONG_ENGINE:-build-asan/drogun}
 
 # The referee follows the engine's own rule for trimming its game stack, with the sizes it
 # reads from the engine's headers under src/ by their names.
-exec python3 scripts/soak-referee.py "$(realpath "$ENGINE")" \
+exec python3 scripts/dev/soak_referee.py "$(realpath "$ENGINE")" \
     --long-engine "$(realpath "$LONG_ENGINE")" \
     --book data/Drogun.book \
     --games "${GAMES:-200}" --clock "${CLOCK:-50}" --max-plies "${MAX_PLIES:-300}" \

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Smoke test of the Windows build under wine, fed through a pipe as a GUI would:
 #
-#   scripts/windows-smoke.sh build-windows/drogun.exe
+#   scripts/dev/windows-smoke.sh build-windows/drogun.exe
 #
 # The handshake must come out byte for byte (no "\r" from a text-mode stdout), then "new" must
 # find the book and "go" with a clock must bring a move, and "quit" must end the engine with
@@ -13,7 +13,7 @@ set -eu
 [ $# -eq 1 ] || { echo "usage: $0 path/to/drogun.exe" >&2; exit 2; }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -f "$exe" ] || { echo "windows-smoke: no $exe (make windows)" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 
 wine=$(command -v wine64 || command -v wine || true)
 [ -n "$wine" ] || { echo "windows-smoke: wine is missing (apt-get install wine wine64)" >&2; exit 2; }
@@ -69,7 +69,7 @@ waitFor() {
 
 printf 'xboard\nprotover 2\n' >&3
 waitFor '^feature done=1$' 120
-version=$(cat "$(dirname "$0")/../VERSION")
+version=$(cat "$(dirname "$0")/../../VERSION")
 expected=$(printf '\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature myname="Drogun %s"\nfeature done=1\n' "$version")
 if [ "$(cat "$work/out")" != "$expected" ]; then
     echo "windows-smoke: the handshake differs; got:" >&2

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Checks the Windows zip as a Windows user gets it:
 #
-#   scripts/check-windows-zip.sh drogun-<version>-windows.zip <version>
+#   scripts/dev/check-windows-zip.sh drogun-<version>-windows.zip <version>
 #
 # It unpacks the zip into a temporary folder and checks its folder holds drogun.exe, the
 # shipped book and ben.epd, and README.txt with Windows line ends. Where wine is installed it
-# then runs the exe from that folder: scripts/windows-smoke.sh plays a move with the book beside
+# then runs the exe from that folder: scripts/dev/windows-smoke.sh plays a move with the book beside
 # the exe, `drogun.exe --version` must name the version and `drogun.exe --uci` must answer a UCI
 # GUI's first commands. Without wine that part is skipped with a message.
 set -eu
@@ -13,7 +13,7 @@ set -eu
 [ $# -eq 2 ] || { echo "usage: $0 ZIP VERSION" >&2; exit 2; }
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 version=$2
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 command -v unzip >/dev/null 2>&1 || { echo "check-windows-zip: unzip is missing (apt-get install unzip)" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -46,7 +46,7 @@ if [ -z "$wine" ]; then
     exit 0
 fi
 # The smoke test sets the wine prefix up when it is new (by default beside the exe).
-sh "$root/scripts/windows-smoke.sh" "$folder/drogun.exe"
+sh "$root/scripts/dev/windows-smoke.sh" "$folder/drogun.exe"
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=${WINEPREFIX:-$folder/wine}

@@ -3,11 +3,11 @@
 # the same core, and Drogun's time to complete depths 6 to 9. Writes docs/performance.md and
 # docs/time-to-depth.png.
 #
-#   scripts/speed.sh [--against <git-ref>] [positions] [seconds] [rounds]
-#   DEPTHS="6 7" scripts/speed.sh ...   (fewer depths for a quick try)
-#   ENGINES="hoichess" scripts/speed.sh ...   (fewer engines beside Drogun)
-#   PERFT_PEERS="" PERFT_DEPTH=4 scripts/speed.sh ...   (perft of Drogun alone, shallower)
-#   BUILD_DIR=/path SPEED_BUILT=1 SPEED_OUT=/tmp/p.md SPEED_PNG=/tmp/p.png scripts/speed.sh ...
+#   scripts/dev/speed.sh [--against <git-ref>] [positions] [seconds] [rounds]
+#   DEPTHS="6 7" scripts/dev/speed.sh ...   (fewer depths for a quick try)
+#   ENGINES="hoichess" scripts/dev/speed.sh ...   (fewer engines beside Drogun)
+#   PERFT_PEERS="" PERFT_DEPTH=4 scripts/dev/speed.sh ...   (perft of Drogun alone, shallower)
+#   BUILD_DIR=/path SPEED_BUILT=1 SPEED_OUT=/tmp/p.md SPEED_PNG=/tmp/p.png scripts/dev/speed.sh ...
 #       (the binaries of another build folder as they are, the report written elsewhere: the
 #       quick run of the tests)
 #
@@ -22,7 +22,7 @@
 # are installed on demand (root needed then). Everything runs pinned to core 0.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 AGAINST=""
 if [ "${1:-}" = --against ]; then
     AGAINST="${2:?--against needs a git ref}"
@@ -311,7 +311,7 @@ subprocess.run(['gnuplot'], input=plot, text=True, check=True)
 L = []
 L.append('# Performance\n')
 against = f'--against {old_name} ' if old_name else ''
-L.append(f'Made by `scripts/speed.sh {against}{count if count else ""} {secs} {rounds}` on commit '
+L.append(f'Made by `scripts/dev/speed.sh {against}{count if count else ""} {secs} {rounds}` on commit '
          f'{new_name}: {count} positions of '
          f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} round{"" if rounds == "1" else "s"}, every '
          f'engine pinned to core 0 (`taskset -c 0`). Processor: {cpu}. Load average at the end of '

@@ -4,7 +4,7 @@ referee checks every move against its own move generator (written here from the 
 shares no code with the engine). It reports illegal moves, crashes, hangs and how deep the
 engine's game stack went.
 
-Usage: soak-referee.py ENGINE --source SRC [--games N] [--clock CS] [--max-plies N]
+Usage: soak_referee.py ENGINE --source SRC [--games N] [--clock CS] [--max-plies N]
                               [--long-plies N] [--book FILE] [--search-room N] [--look-back N]
 
 The sizes of the engine's stack come from its source tree (--source, the folder src/): each
@@ -20,8 +20,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+# The engine process is the game review's, from the scripts folder above this one; the rules
+# below stay the referee's own, apart from the engine's and the review's. No bytecode is left
+# in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), ".."))
+from drogun_chess import EngineProcess  # noqa: E402
 
 # ---------------------------------------------------------------- rules
 
@@ -253,26 +259,10 @@ class StackModel:
 
 # ------------------------------------------------------------- processes
 
-class Engine:
+class Engine(EngineProcess):
     def __init__(self, binary, directory, label):
         self.label = label
-        self.process = subprocess.Popen([binary], cwd=directory, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True, bufsize=1)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
-    def send(self, text):
-        try:
-            self.process.stdin.write(text + "\n")
-            self.process.stdin.flush()
-        except (BrokenPipeError, OSError):
-            pass
+        super().__init__([binary], directory, stderr=subprocess.STDOUT)
 
     def wait_for(self, prefix, timeout):
         """The first line starting with prefix, the other lines seen on the way, and what
@@ -294,13 +284,7 @@ class Engine:
             others.append(line)
 
     def close(self):
-        self.send("quit")
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        return self.process.returncode
+        return self.quit()
 
 
 def start_pair(binary, book):

@@ -4,7 +4,7 @@
 # xboard writes the game with its comments ({score/depth} after each analysed move, the PV
 # as a variation) to OUT.pgn. xboard's debug log goes to OUT.pgn.debug.
 #
-#   scripts/analyse-game.sh GAME.pgn OUT.pgn [SECONDS_PER_MOVE]
+#   scripts/dev/analyse-game.sh GAME.pgn OUT.pgn [SECONDS_PER_MOVE]
 #
 # The engine is build/drogun unless DROGUN names another; it runs in a scratch directory
 # with the shipped book. Needs xboard and xvfb-run (Debian: apt-get install xboard xvfb).
@@ -18,7 +18,7 @@ seconds=${3:-2}
 case $seconds in *[!0-9.]* | "") usage ;; esac
 [ -f "$game" ] || { echo "analyse-game.sh: no game file $game" >&2; exit 2; }
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 drogun=${DROGUN:-$root/build/drogun}
 [ -x "$drogun" ] || { echo "analyse-game.sh: no engine at $drogun (make build)" >&2; exit 2; }
 

@@ -38,18 +38,16 @@ import math
 import os
 import queue
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 from xml.sax.saxutils import escape
 
 # The shared module lies beside this file; no bytecode is left in an installed tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from drogun_chess import (INITIAL_FEN, Board, PgnError, coordinateText,  # noqa: E402
-                          lineSan, moveLabel, readPgnFile, readPgnText, replayPgn)
+from drogun_chess import (INITIAL_FEN, Board, EngineProcess, PgnError, coordinate_text,  # noqa: E402
+                          line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
 DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in about 1.5 min
@@ -83,7 +81,7 @@ def negate(score):
     return ("mated" if kind == "mate" else "mate", value)
 
 
-def mateSign(score):
+def mate_sign(score):
     """+1 when the score's side mates, -1 when it is mated, 0 when no mate."""
     if score is None or score[0] == "cp":
         return 0
@@ -92,14 +90,14 @@ def mateSign(score):
 
 def expected(score):
     """The expected score in percent of the side whose view the score is."""
-    sign = mateSign(score)
+    sign = mate_sign(score)
     if sign:
         return 100.0 if sign > 0 else 0.0
     cp = max(-1000, min(1000, score[1]))
     return 50 + 50 * (2 / (1 + math.exp(-0.00368208 * cp)) - 1)
 
 
-def scoreText(score):
+def score_text(score):
     if score is None:
         return ""
     kind, value = score
@@ -110,11 +108,11 @@ def scoreText(score):
     return ("+#%d" if kind == "mate" else "-#%d") % value
 
 
-def whiteView(score, white):
+def white_view(score, white):
     return score if white else negate(score)
 
 
-def scoreJson(score):
+def score_json(score):
     """{"cp": n}, or {"mate": n} with n < 0 when the side is mated; mate given or suffered
     on the board is {"mate": 0, "mated": true or false}."""
     if score is None:
@@ -134,7 +132,7 @@ def accuracy(drop):
 # ------------------------------------------------------------------------------------------
 # The engine.
 
-class Engine:
+class Engine(EngineProcess):
     """Drogun through its UCI door, in a temporary working directory of its own, where it
     writes its log: the user's files stay untouched."""
 
@@ -142,30 +140,18 @@ class Engine:
         self.path = path
         self.directory = tempfile.mkdtemp(prefix="drogun-review-")
         self.name = "Drogun"
-        self.lines = queue.Queue()
         try:
-            self.process = subprocess.Popen(
-                [path, "--uci"], cwd=self.directory, stdin=subprocess.PIPE,
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+            super().__init__([path, "--uci"], self.directory)
         except OSError as error:
             shutil.rmtree(self.directory, ignore_errors=True)
             raise Failure("cannot start the engine %s: %s" % (path, error.strerror))
-        threading.Thread(target=self._read, daemon=True).start()
         self.send("uci")
         for line in self.until("uciok", 30):
             if line.startswith("id name "):
                 self.name = line[8:].strip()
 
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
     def send(self, text):
-        try:
-            self.process.stdin.write(text + "\n")
-            self.process.stdin.flush()
-        except (BrokenPipeError, OSError):
+        if not super().send(text):
             raise Failure("the engine %s ended unexpectedly" % self.path)
 
     def until(self, word, timeout):
@@ -186,19 +172,19 @@ class Engine:
             if line == word or line.startswith(word + " "):
                 return seen
 
-    def newGame(self):
+    def new_game(self):
         self.send("ucinewgame")
         self.send("isready")
         self.until("readyok", 30)
 
-    def search(self, startFen, moves, limit):
+    def search(self, start_fen, moves, limit):
         """(score from the mover's view, depth, the line in coordinates, best move) of the
         position after the moves; the score and depth of the last complete iteration. The
         table stays from position to position within a game: what the search learnt of one
         position serves the next (where it already holds the position deep enough, the
         engine reports the table's verdict in its one "info" line)."""
-        position = "position startpos" if startFen == INITIAL_FEN else \
-            "position fen " + startFen
+        position = "position startpos" if start_fen == INITIAL_FEN else \
+            "position fen " + start_fen
         if moves:
             position += " moves " + " ".join(moves)
         self.send(position)
@@ -233,16 +219,11 @@ class Engine:
         return score, depth, line, best
 
     def close(self):
-        try:
-            self.send("quit")
-            self.process.wait(timeout=10)
-        except (Failure, subprocess.TimeoutExpired):
-            self.process.kill()
-            self.process.wait()
+        self.quit()
         shutil.rmtree(self.directory, ignore_errors=True)
 
 
-def findEngine(given):
+def find_engine(given):
     """The engine: --engine, else the one installed beside this program (PREFIX/libexec/
     drogun), else the build of the source tree this program lies in."""
     here = os.path.dirname(os.path.realpath(__file__))
@@ -262,12 +243,12 @@ def findEngine(given):
 # byte and that many moves of two bytes, low byte first: to-square in the low six bits,
 # from-square in the next six, squares counted from a8 (0) to h1 (63).
 
-def bookSquare(square):
+def book_square(square):
     """A book square (a8 = 0, h1 = 63) as the board here counts them (a1 = 0, h8 = 63)."""
     return (square & 7) + 8 * (7 - (square >> 3))
 
 
-def readBook(path):
+def read_book(path):
     """The (position key, move) pairs of the book's lines, or None where it cannot be read."""
     try:
         with open(path, "rb") as stream:
@@ -289,17 +270,17 @@ def readBook(path):
         for i in range(count):
             code = data[at + 2 * i] | (data[at + 2 * i + 1] << 8)
             # The engine checked its book when it was made: the moves are played as they are.
-            move = (bookSquare((code >> 6) & 63), bookSquare(code & 63), "")
+            move = (book_square((code >> 6) & 63), book_square(code & 63), "")
             if board.squares[move[0]] == "." or not board.own(board.squares[move[0]],
                                                                 board.white):
                 break
-            pairs.add((board.key(), coordinateText(move)))
+            pairs.add((board.key(), coordinate_text(move)))
             board = board.play(move)
         at += 2 * count
     return pairs
 
 
-def findBook(given):
+def find_book(given):
     here = os.path.dirname(os.path.realpath(__file__))
     if given:
         return given
@@ -319,14 +300,14 @@ class Move:
         self.board = board              # the position before the move
         self.move = move
         self.white = board.white
-        self.label = moveLabel(board.fullmove, board.white)
+        self.label = move_label(board.fullmove, board.white)
         self.san = board.san(move)
-        self.uci = coordinateText(move)
+        self.uci = coordinate_text(move)
         self.before = None              # mover's view
         self.after = None               # mover's view
         self.depth = None
         self.best = None                # coordinates
-        self.bestSan = ""
+        self.best_san = ""
         self.line = ""                  # the engine's line from the position, SAN
         self.book = False
         self.forced = False
@@ -348,22 +329,22 @@ def judge(move):
     move.accuracy = accuracy(drop)
     if move.best == move.uci:
         return None
-    signBefore, signAfter = mateSign(before), mateSign(after)
-    if signBefore > 0 and signAfter <= 0:
+    sign_before, sign_after = mate_sign(before), mate_sign(after)
+    if sign_before > 0 and sign_after <= 0:
         # A forced mate let go: what is left decides how bad.
-        if signAfter == 0:
+        if sign_after == 0:
             for least, name in MATE_LOST:
                 if after[1] >= least:
                     return name
         return "blunder"
-    if signAfter < 0 and signBefore >= 0:
+    if sign_after < 0 and sign_before >= 0:
         # Into a forced mate: judged by how much there was to spoil.
-        if signBefore == 0:
+        if sign_before == 0:
             for least, name in MATE_LOST:
                 if before[1] <= -least:
                     return name
         return "blunder"
-    if signBefore < 0 and signAfter < 0:
+    if sign_before < 0 and sign_after < 0:
         return None             # mated either way
     for least, name, _, _ in CLASSES:
         if drop >= least:
@@ -381,16 +362,16 @@ class Review:
             self.moves.append(Move(index, board, move))
             board = board.play(move)
         self.end = board
-        self.endScore = None            # the final position, the side to move's view
+        self.end_score = None            # the final position, the side to move's view
         self.depths = []
         self.seconds = 0.0
 
-    def endText(self, move):
+    def end_text(self, move):
         """"checkmate" or "stalemate" after the last move where the game ends so on the
         board, else ""."""
-        if move.index != len(self.moves) - 1 or self.end.legalMoves():
+        if move.index != len(self.moves) - 1 or self.end.legal_moves():
             return ""
-        return "checkmate" if self.end.inCheck() else "stalemate"
+        return "checkmate" if self.end.in_check() else "stalemate"
 
     def summary(self):
         sides = {}
@@ -409,31 +390,31 @@ class Review:
         return sides
 
 
-def terminalScore(board):
+def terminal_score(board):
     """The score of a position with no legal move, the side to move's view, else None."""
-    if board.legalMoves():
+    if board.legal_moves():
         return None
-    return ("mated", 0) if board.inCheck() else ("cp", 0)
+    return ("mated", 0) if board.in_check() else ("cp", 0)
 
 
-def reviewGame(engine, game, start, moves, limit, book, progress):
+def review_game(engine, game, start, moves, limit, book, progress):
     review = Review(game, start, moves)
     began = time.monotonic()
-    startFen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
+    start_fen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
     played = [m.uci for m in review.moves]
     # Each position is searched once, from its mover's view: the score after a move is the
     # next position's, turned round.
     scores = []
     positions = [m.board for m in review.moves] + [review.end]
     # A game of its own: the table starts empty, and keeps what it learns from move to move.
-    engine.newGame()
+    engine.new_game()
     for index, board in enumerate(positions):
         progress(index, len(positions), time.monotonic() - began)
-        final = terminalScore(board)
+        final = terminal_score(board)
         if final is not None:
             scores.append((final, None, [], None))
             continue
-        score, depth, line, best = engine.search(startFen, played[:index], limit)
+        score, depth, line, best = engine.search(start_fen, played[:index], limit)
         scores.append((score, depth, line, best))
     review.seconds = time.monotonic() - began
     # A search that printed no score (a move forced at the root may end before its first
@@ -442,8 +423,8 @@ def reviewGame(engine, game, start, moves, limit, book, progress):
         if scores[index][0] is None:
             following = scores[index + 1][0] if index + 1 < len(scores) else None
             scores[index] = (negate(following) if following else ("cp", 0),) + scores[index][1:]
-    review.endScore = scores[-1][0]
-    inBook = book is not None
+    review.end_score = scores[-1][0]
+    in_book = book is not None
     for index, move in enumerate(review.moves):
         score, depth, line, best = scores[index]
         move.before = score
@@ -451,28 +432,28 @@ def reviewGame(engine, game, start, moves, limit, book, progress):
         move.depth = depth
         if depth:
             review.depths.append(depth)
-        legal = move.board.legalMoves()
+        legal = move.board.legal_moves()
         move.best = best if best and best != "0000" else (line[0] if line else None)
-        bestMove = move.board.coordinate(move.best) if move.best else None
-        if bestMove is None and len(legal) == 1:
-            bestMove = legal[0]
-            move.best = coordinateText(bestMove)
-        if bestMove is not None:
-            move.bestSan = move.board.san(bestMove)
+        best_move = move.board.coordinate(move.best) if move.best else None
+        if best_move is None and len(legal) == 1:
+            best_move = legal[0]
+            move.best = coordinate_text(best_move)
+        if best_move is not None:
+            move.best_san = move.board.san(best_move)
             words = line if line and line[0] == move.best else [move.best]
-            move.line = lineSan(move.board, words[:LINE_PLIES])[0]
+            move.line = line_san(move.board, words[:LINE_PLIES])[0]
         move.forced = len(legal) == 1
-        if inBook and (move.board.key(), move.uci) in book:
+        if in_book and (move.board.key(), move.uci) in book:
             move.book = True
         else:
-            inBook = False
+            in_book = False
         move.klass = judge(move) if not move.book and not move.forced else None
         if move.book or move.forced:
             move.drop, move.accuracy = None, None
     return review
 
 
-def levelBook(review):
+def level_book(review):
     """Without the book file: the first moves of a game from the initial position, while the
     evaluation stays within a third of a pawn, count as the opening's known moves."""
     if review.game.tags.get("FEN"):
@@ -491,11 +472,11 @@ def levelBook(review):
 SEVEN_TAGS = ("Event", "Site", "Date", "Round", "White", "Black", "Result")
 
 
-def pgnString(value):
+def pgn_string(value):
     return '"%s"' % value.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def commentText(text):
+def comment_text(text):
     return "{" + text.replace("}", ")").replace("{", "(") + "}"
 
 
@@ -512,7 +493,7 @@ def wrap(tokens, width=79):
     return "\n".join(lines)
 
 
-def annotatedPgn(review, engineName, setting):
+def annotated_pgn(review, engine_name, setting):
     tags = dict(review.game.tags)
     result = review.game.result or "*"
     tags["Result"] = result
@@ -520,39 +501,39 @@ def annotatedPgn(review, engineName, setting):
                 "Black": "?"}
     out = []
     for name in SEVEN_TAGS:
-        out.append("[%s %s]" % (name, pgnString(tags.get(name, defaults.get(name, "?")))))
-    for name in review.game.tagOrder:
+        out.append("[%s %s]" % (name, pgn_string(tags.get(name, defaults.get(name, "?")))))
+    for name in review.game.tag_order:
         if name not in SEVEN_TAGS and name != "Annotator":
-            out.append("[%s %s]" % (name, pgnString(tags[name])))
-    out.append("[Annotator %s]" % pgnString("%s, %s" % (engineName, setting)))
+            out.append("[%s %s]" % (name, pgn_string(tags[name])))
+    out.append("[Annotator %s]" % pgn_string("%s, %s" % (engine_name, setting)))
     tokens = []
-    needNumber = True
+    need_number = True
     for move in review.moves:
-        if move.white or needNumber:
+        if move.white or need_number:
             tokens.append(move.label)
         tokens.append(move.san)
-        needNumber = False
+        need_number = False
         if move.klass:
             tokens.append("$%d" % NAGS[move.klass])
-        afterText = review.endText(move) or scoreText(whiteView(move.after, move.white))
-        needNumber = True           # every move has a comment after it
+        after_text = review.end_text(move) or score_text(white_view(move.after, move.white))
+        need_number = True           # every move has a comment after it
         if move.book:
-            tokens.extend(commentText("book").split())
+            tokens.extend(comment_text("book").split())
         elif move.klass:
             text = "%s (was %s). %s%s" % (
-                afterText, scoreText(whiteView(move.before, move.white)),
+                after_text, score_text(white_view(move.before, move.white)),
                 move.klass.capitalize(),
-                ": %s was best." % move.bestSan if move.bestSan else ".")
-            tokens.extend(commentText(text).split())
+                ": %s was best." % move.best_san if move.best_san else ".")
+            tokens.extend(comment_text(text).split())
             if move.line:
                 tokens.extend(("(" + move.line + ")").split())
         else:
-            text = afterText
-            if move.depth and not review.endText(move):
+            text = after_text
+            if move.depth and not review.end_text(move):
                 text += "/%d" % move.depth
             if move.forced:
                 text += ", only move"
-            tokens.extend(commentText(text).split())
+            tokens.extend(comment_text(text).split())
     tokens.append(result)
     return "\n".join(out) + "\n\n" + wrap(tokens) + "\n"
 
@@ -560,7 +541,7 @@ def annotatedPgn(review, engineName, setting):
 # ------------------------------------------------------------------------------------------
 # JSON.
 
-def reviewJson(review):
+def review_json(review):
     game = review.game
     return {
         "game": game.number, "tags": game.tags, "result": game.result,
@@ -572,15 +553,15 @@ def reviewJson(review):
         "moves": [{
             "ply": m.index + 1, "number": m.label, "side": "white" if m.white else "black",
             "san": m.san, "uci": m.uci, "fen": m.board.fen(),
-            "before": scoreJson(m.before), "after": scoreJson(m.after),
-            "before_white": scoreJson(whiteView(m.before, m.white)),
-            "after_white": scoreJson(whiteView(m.after, m.white)),
+            "before": score_json(m.before), "after": score_json(m.after),
+            "before_white": score_json(white_view(m.before, m.white)),
+            "after_white": score_json(white_view(m.after, m.white)),
             "expected_before": round(expected(m.before), 1) if m.before else None,
             "expected_after": round(expected(m.after), 1) if m.after else None,
             "drop": None if m.drop is None else round(m.drop, 1),
             "accuracy": None if m.accuracy is None else round(m.accuracy, 1),
             "class": m.klass, "book": m.book, "forced": m.forced, "depth": m.depth,
-            "best": {"uci": m.best, "san": m.bestSan, "line": m.line} if m.best else None,
+            "best": {"uci": m.best, "san": m.best_san, "line": m.line} if m.best else None,
         } for m in review.moves]}
 
 
@@ -615,7 +596,7 @@ GRAPH_W, GRAPH_H = 860, 240
 G_LEFT, G_RIGHT, G_TOP, G_BOTTOM = 44, 12, 14, 28
 
 
-def evalGraph(review):
+def eval_graph(review):
     """White's expected score after each move, 0 to 100 percent, the marked moves as dots."""
     count = max(len(review.moves), 1)
     span = GRAPH_W - G_LEFT - G_RIGHT
@@ -628,10 +609,10 @@ def evalGraph(review):
         return G_TOP + height * (100 - percent) / 100.0
 
     first = review.moves[0].before if review.moves else None
-    startWhite = review.start.white
-    points = [(0, expected(whiteView(first, startWhite)) if first else 50.0)]
+    start_white = review.start.white
+    points = [(0, expected(white_view(first, start_white)) if first else 50.0)]
     for move in review.moves:
-        points.append((move.index + 1, expected(whiteView(move.after, move.white))))
+        points.append((move.index + 1, expected(white_view(move.after, move.white))))
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="graph" width="%d" height="%d" '
              'viewBox="0 0 %d %d" role="img">' % (GRAPH_W, GRAPH_H, GRAPH_W, GRAPH_H),
              "<title>White's expected score after each move</title>",
@@ -656,17 +637,17 @@ def evalGraph(review):
                 x(move.index + 1), GRAPH_H - 10, move.board.fullmove))
     for move in review.moves:
         if move.klass:
-            value = expected(whiteView(move.after, move.white))
+            value = expected(white_view(move.after, move.white))
             parts.append('<circle cx="%.1f" cy="%.1f" r="4.5" class="dot-%s"><title>%s %s%s '
                          '(%s): %s was best</title></circle>' % (
                              x(move.index + 1), y(value), move.klass, escape(move.label),
                              escape(move.san), MARKS[move.klass], move.klass,
-                             escape(move.bestSan)))
+                             escape(move.best_san)))
     parts.append("</svg>")
     return "\n".join(parts)
 
 
-def summaryTable(review):
+def summary_table(review):
     sides = review.summary()
     rows = ['<table><thead><tr><th>side</th><th>player</th><th>inaccuracies ?!</th>'
             '<th>mistakes ?</th><th>blunders ??</th><th>book</th><th>forced</th>'
@@ -682,7 +663,7 @@ def summaryTable(review):
     return "\n".join(rows)
 
 
-def moveTable(review):
+def move_table(review):
     rows = ['<table class="moves"><thead><tr><th>move</th><th>played</th><th>before '
             '(mover)</th><th>after (mover)</th><th>class</th><th>Drogun\'s choice and line</th><th>depth</th>'
             '</tr></thead><tbody>']
@@ -702,15 +683,15 @@ def moveTable(review):
         rows.append('<tr%s><td class="num">%s</td><td>%s</td><td class="num">%s</td>'
                     '<td class="num">%s</td><td class="%s">%s</td><td class="line">%s</td>'
                     '<td class="num">%s</td></tr>' % (
-                        cls, escape(move.label), played, escape(scoreText(move.before)),
-                        escape(review.endText(move) or scoreText(move.after)),
+                        cls, escape(move.label), played, escape(score_text(move.before)),
+                        escape(review.end_text(move) or score_text(move.after)),
                         move.klass or "", escape(kind), better,
                         "" if move.depth is None else move.depth))
     rows.append("</tbody></table>")
     return "\n".join(rows)
 
 
-def htmlPage(reviews, errors, source, engineName, setting):
+def html_page(reviews, errors, source, engine_name, setting):
     out = ['<!DOCTYPE html>', '<html xmlns="http://www.w3.org/1999/xhtml" lang="en">',
            '<head><meta charset="utf-8"/><title>Game review: %s</title>' % escape(source),
            '<style>%s</style></head>' % STYLE, '<body>',
@@ -720,7 +701,7 @@ def htmlPage(reviews, errors, source, engineName, setting):
                'from the mover\'s view (+#n: the mover mates in n; -#n: it is mated in n). '
                'Marks: ?! inaccuracy, ? mistake, ?? blunder; <a href="#judged">how the moves '
                'are judged</a> is at the end of the page.</p>' % (
-                   escape(engineName), escape(setting)))
+                   escape(engine_name), escape(setting)))
     if errors:
         out.append('<div class="errors"><p><b>Not reviewed</b></p><ul>%s</ul></div>' % "".join(
             "<li>%s</li>" % escape(text) for text in errors))
@@ -742,9 +723,9 @@ def htmlPage(reviews, errors, source, engineName, setting):
         out.append('<p class="small">%s</p>' % escape("; ".join(facts)))
         out.append('<p class="small">White\'s expected score after each move (light: White\'s '
                    'share, dark: Black\'s); dots: the marked moves.</p>')
-        out.append(evalGraph(review))
-        out.append(summaryTable(review))
-        out.append(moveTable(review))
+        out.append(eval_graph(review))
+        out.append(summary_table(review))
+        out.append(move_table(review))
     out.append('<h2 id="judged">How the moves are judged</h2><ul>'
                '<li>The evaluation cp in centipawns from the mover\'s view becomes an expected '
                'score, 50 + 50 &#183; (2 / (1 + e<sup>&#8722;0.00368208 &#183; cp</sup>) '
@@ -818,17 +799,17 @@ def main(argv):
     setting = "depth %d" % limit[1] if limit[0] == "depth" else "%d ms a position" % limit[1]
 
     try:
-        text = readPgnFile(args.pgn)
+        text = read_pgn_file(args.pgn)
     except OSError as error:
         print("%s: cannot read %s: %s" % (PROGRAM, args.pgn, error.strerror), file=sys.stderr)
         return 2
-    games = readPgnText(text)
+    games = read_pgn_text(text)
     errors = []
     ready = []
     for game in games:
         name = "game %d (%s)" % (game.number, game.title())
         try:
-            start, moves = replayPgn(game)
+            start, moves = replay_pgn(game)
         except PgnError as error:
             errors.append("%s: %s; not reviewed." % (name, error))
             continue
@@ -838,7 +819,7 @@ def main(argv):
                 board = start
                 for move in moves[:-1]:
                     board = board.play(move)
-                last = " after move %s %s" % (moveLabel(board.fullmove, board.white),
+                last = " after move %s %s" % (move_label(board.fullmove, board.white),
                                               board.san(moves[-1]))
             errors.append("%s: %s%s; not reviewed." % (name, game.problem, last))
             continue
@@ -852,20 +833,20 @@ def main(argv):
 
     book = None
     reviews = []
-    engineName = "Drogun"
+    engine_name = "Drogun"
     if ready:
-        bookPath = findBook(args.book)
-        book = readBook(bookPath) if bookPath else None
+        book_path = find_book(args.book)
+        book = read_book(book_path) if book_path else None
         if args.book and book is None:
             print("%s: cannot read the book %s; book moves are the level first moves "
                   "instead" % (PROGRAM, args.book), file=sys.stderr)
-        engine = Engine(findEngine(args.engine))
-        engineName = engine.name
+        engine = Engine(find_engine(args.engine))
+        engine_name = engine.name
         progress = Progress(len(ready))
         try:
             for count, (game, start, moves) in enumerate(ready, 1):
                 try:
-                    review = reviewGame(engine, game, start, moves, limit, book,
+                    review = review_game(engine, game, start, moves, limit, book,
                                         lambda i, n, t: progress.show(count, i, n, t))
                 except Failure as error:
                     progress.done()
@@ -873,10 +854,10 @@ def main(argv):
                         game.number, game.title(), error))
                     print("%s: %s" % (PROGRAM, errors[-1]), file=sys.stderr)
                     engine.close()
-                    engine = Engine(findEngine(args.engine))
+                    engine = Engine(find_engine(args.engine))
                     continue
                 if book is None:
-                    levelBook(review)
+                    level_book(review)
                 reviews.append(review)
         finally:
             progress.done()
@@ -885,14 +866,14 @@ def main(argv):
     if args.pgn_out:
         try:
             with open(args.pgn_out, "w", encoding="utf-8") as out:
-                out.write("\n".join(annotatedPgn(r, engineName, setting) for r in reviews))
+                out.write("\n".join(annotated_pgn(r, engine_name, setting) for r in reviews))
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, args.pgn_out, error.strerror),
                   file=sys.stderr)
             return 2
     if args.json:
-        data = {"source": args.pgn, "engine": engineName, "setting": setting,
-                "games": [reviewJson(r) for r in reviews],
+        data = {"source": args.pgn, "engine": engine_name, "setting": setting,
+                "games": [review_json(r) for r in reviews],
                 "skipped": errors}
         json.dump(data, sys.stdout, indent=1)
         sys.stdout.write("\n")
@@ -900,7 +881,7 @@ def main(argv):
         output = args.output or "review.html"
         try:
             with open(output, "w", encoding="utf-8") as out:
-                out.write(htmlPage(reviews, errors, args.pgn, engineName, setting))
+                out.write(html_page(reviews, errors, args.pgn, engine_name, setting))
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, output, error.strerror), file=sys.stderr)
             return 2

@@ -8,7 +8,7 @@ which share the session and never lean on each other, then the program's entry. 
 on top of everything.
 The doors only talk: the session owns the game and drives the search, so a door includes no
 header of the board (its types apart), of move generation or of the search.
-Usage: scripts/check-floors.py [repository root]
+Usage: scripts/dev/check_floors.py [repository root]
 """
 import pathlib
 import re
@@ -40,7 +40,7 @@ def folder_of_include(name):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent.parent)
     files = sorted(p for top in ("src", "tools") for p in (root / top).rglob("*")
                    if p.suffix in (".h", ".cpp"))
     counts = {}
