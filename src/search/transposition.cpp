@@ -71,6 +71,10 @@ std::size_t resizeTranspositionTable(std::size_t megabytes) {
     // The old table goes first: a machine that has room for the new one alone still gets it.
     freeLargeBlock(transpositionTable.buckets, bytesOf(current));
     transpositionTable = allocateTable(wanted);
+    // A fresh block is the system's zero pages until written: every page is written now, while
+    // the GUI waits for the resize, so that no search pays for them on its clock (a big table
+    // took seconds of the first move's time).
+    clearTranspositionTable();
     return transpositionTableMegabytes();
 }
 

@@ -77,7 +77,8 @@ std::size_t tableMegabytesFor(std::size_t requested);
 
 // Gives the table the size tableMegabytesFor(megabytes), empty, and returns the megabytes it
 // now has: less than asked when the system could not give that much (the table then has the
-// largest size it could get, halving down). Only while no search runs, like the clearing.
+// largest size it could get, halving down). Every page of the new table is in memory when it
+// returns. Only while no search runs, like the clearing.
 std::size_t resizeTranspositionTable(std::size_t megabytes);
 
 // The table's size in megabytes.

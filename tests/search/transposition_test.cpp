@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include <cctype>
 #include <cstdint>
 #include <tuple>
@@ -405,6 +408,26 @@ TEST_F(TableSize, AResizedTableIsEmptyAndHoldsWhatIsStored) {
         last.slotB.data = 1;
     }
 }
+
+#ifdef __linux__
+// The resident memory of this process in kilobytes, as the kernel counts it.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A resized table is in memory before the resize returns: a search that first touched its
+// pages paid seconds of its move's time for a big table.
+TEST_F(TableSize, AResizedTableIsInMemoryWhenTheResizeReturns) {
+    const long before = residentKilobytes();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(resizeTranspositionTable(512), 512u);
+    // The 64 MB table it replaced is given back; the new one's 512 MB are there.
+    EXPECT_GT(residentKilobytes() - before, 400L * 1024);
+}
+#endif
 
 TEST_F(TableSize, ResizingToTheSameSizeEmptiesTheTable) {
     position.hashKey = 0x0FEDCBA987654321ull;

@@ -166,6 +166,7 @@ void SetUp(const char* text) {
 
 void NewGame() {
     SetUp(initialFen);
+    StartNewGameClock();
     forceMode = false;
 }
 
@@ -180,6 +181,29 @@ void SetBoard(std::istream& input) {
 }
 
 void Quit() { gameSession.Quit(); }
+
+// "ping N" is answered "pong N". The number is read from the ping's own line only: a bare
+// "ping" must not take the next command for its number.
+void AnswerPing(std::istream& input) {
+    const std::vector<std::string> fields = WordsOf(restOfLine(input));
+    if (fields.empty()) {
+        std::fputs("Error (ping needs a number): ping\n", stdout);
+        logLine("-M: ping without a number");
+        return;
+    }
+    std::printf("pong %s\n", fields[0].c_str());
+}
+
+// The engine plays standard chess alone; it says so in its features, and a GUI that asks for
+// another variant all the same is told it cannot have it rather than get normal chess.
+void ReadVariant(std::istream& input) {
+    const std::vector<std::string> fields = WordsOf(restOfLine(input));
+    const std::string name = fields.empty() ? std::string() : fields[0];
+    if (name == "normal") return;
+    const std::string quoted = Quoted(name, QuotedWordLimit);
+    std::printf("Error (unsupported variant): variant%s%s\n", quoted.empty() ? "" : " ", quoted.c_str());
+    logLine("-M: unsupported variant ", quoted);
+}
 
 void Test() {
     SetUp(initialFen);
@@ -261,9 +285,7 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
     } else if (word == ".") {
         PrintAnalysisStatus();
     } else if (word == "ping") {
-        std::string number;
-        input >> number;
-        std::printf("pong %s\n", number.c_str());
+        AnswerPing(input);
     } else if (move && !IsCoordinateText(word)) {
         // No move of any position: the analysis goes on.
         ReportIllegalMove(word);
@@ -344,7 +366,7 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
 // Commands of xboard's that the engine has no use for, whose arguments are only logged: a
 // feature's name, a player's name or a rating could read as a move or a command.
 bool takesArguments(const std::string& word) {
-    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "variant", "option", "cores",
+    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores",
                                 "egtpath", "protover", "nps", "setscore"})
         if (word == command) return true;
     return false;
@@ -385,9 +407,7 @@ bool Dispatch(const std::string& word, std::istream& input) {
     } else if (startsWith(word, "black")) {
         RequestSide(Black);
     } else if (word == "ping") {
-        std::string number;
-        input >> number;
-        std::printf("pong %s\n", number.c_str());
+        AnswerPing(input);
     } else if (word == "post") {
         postThinking = true;
     } else if (word == "nopost") {
@@ -418,6 +438,8 @@ bool Dispatch(const std::string& word, std::istream& input) {
     } else if (word == "analyze") {
         applyRequestedSide();
         EnterAnalysis();
+    } else if (word == "variant") {
+        ReadVariant(input);
     } else if (takesArguments(word)) {
         LogRestOfLine(input);
     }
@@ -439,7 +461,8 @@ void announceFeatures() {
     if (greetedWith.compare(0, 6, "xboard") != 0)
         std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
     std::printf("\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\n"
-                "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature myname=\"Drogun %s\"\n",
+                "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature variants=\"normal\"\n"
+                "feature myname=\"Drogun %s\"\n",
                 drogunVersion);
 }
 

@@ -8,6 +8,8 @@ std::int64_t incrementMs = 0;
 std::int64_t ownClockMs = -1;
 std::int64_t fixedMoveMs = -1;
 std::int64_t depthLimit = 0;
+// Whether the fixed time is the one "test" set: it lasts only until the GUI tells a clock.
+bool testClock = false;
 
 // Until the GUI has told a clock, a time or a depth, a move gets this long: a GUI always tells
 // one before a game, and the engine must answer all the same.
@@ -39,6 +41,13 @@ bool isNumberWithFraction(const std::string& text, char separator) {
     return skipDigits(text, at + 1) == text.size();
 }
 
+// A game played after "test" under a clock the GUI tells must not think for twelve days.
+void forgetTestClock() {
+    if (!testClock) return;
+    fixedMoveMs = -1;
+    testClock = false;
+}
+
 }  // namespace
 
 bool IsCountText(const std::string& text) { return skipDigits(text, 0) == text.size(); }
@@ -51,7 +60,10 @@ bool IsSecondsText(const std::string& text) { return isNumberWithFraction(text, 
 
 bool IsBaseText(const std::string& text) { return isNumberWithFraction(text, '.') || isNumberWithFraction(text, ':'); }
 
-void SetOwnClock(std::int64_t centiseconds) { ownClockMs = centiseconds < 0 ? 0 : 10 * centiseconds; }
+void SetOwnClock(std::int64_t centiseconds) {
+    ownClockMs = centiseconds < 0 ? 0 : 10 * centiseconds;
+    forgetTestClock();
+}
 
 std::uint32_t SecondsTextToMilliseconds(const char* text) {
     // Digit by digit rather than through a floating-point product, which would round
@@ -69,13 +81,25 @@ void SetLevelFromFields(const char* moves, const char* /*base*/, const char* inc
     movesPerControl = leadingNumber(moves);
     incrementMs = SecondsTextToMilliseconds(incrementSeconds);
     fixedMoveMs = -1;
+    testClock = false;
 }
 
-void SetFixedTime(const char* seconds) { fixedMoveMs = SecondsTextToMilliseconds(seconds); }
+void SetFixedTime(const char* seconds) {
+    fixedMoveMs = SecondsTextToMilliseconds(seconds);
+    testClock = false;
+}
 
 void SetDepthLimit(std::int64_t depth) { depthLimit = depth < 0 ? 0 : depth; }
 
-void SetTestClock() { fixedMoveMs = TestMoveMs; }
+void SetTestClock() {
+    fixedMoveMs = TestMoveMs;
+    testClock = true;
+}
+
+void StartNewGameClock() {
+    depthLimit = 0;
+    forgetTestClock();
+}
 
 ClockReport XboardClockReport(int fullmoveNumber) {
     ClockReport report;

@@ -17,7 +17,7 @@ bool IsSecondsText(const std::string& text);
 bool IsBaseText(const std::string& text);
 
 // "time": the engine's own clock in centiseconds. A clock below zero (a flag already fallen)
-// counts as empty.
+// counts as empty. It ends the unlimited time of "test".
 void SetOwnClock(std::int64_t centiseconds);
 // "level" as the GUI writes its three fields: moves per control ("40", "0" for sudden death
 // and increment games), the base ("5" or "0:15", not used: "time" tells the clock), the
@@ -28,8 +28,11 @@ void SetLevelFromFields(const char* moves, const char* base, const char* increme
 void SetFixedTime(const char* seconds);
 // "sd": iterations no deeper than this; 0 for no limit.
 void SetDepthLimit(std::int64_t depth);
-// "test": practically unlimited time.
+// "test": practically unlimited time, until the next "time", "level", "st" or "new".
 void SetTestClock();
+// "new": the game starts without the depth limit of "sd" and without the time of "test"; the
+// time control ("level", "st") stays, as the GUI set it.
+void StartNewGameClock();
 // Whole milliseconds of a decimal number of seconds, rounded down: "2.5" gives 2500.
 std::uint32_t SecondsTextToMilliseconds(const char* text);
 

@@ -141,4 +141,46 @@ TEST(XboardClockDoor, AnUnexpectedReplyIsAnsweredInTheRealPosition) {
     EXPECT_EQ(all.find("-M: ponder hit"), std::string::npos) << all;
 }
 
+// Between games the GUI resets the engine with "new": a depth limit of the game before goes
+// with it, and so does the unlimited time of "test" once a clock is told. xboard reuses one
+// engine for a whole tournament, so either would cripple every later game.
+TEST(XboardClockDoor, NewAndAToldClockEndWhatTheGameBeforeSet) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    engine.send("xboard\nprotover 2\n");
+    ASSERT_TRUE(engine.readUntil("feature done=1", ReplyTimeout));
+    // "test" thinks without limit until asked for its move.
+    engine.send("test\n");
+    engine.send("?\n");
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
+    engine.send("setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n"
+                "time 3000\notim 3000\ngo\n");
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
+    // A depth-limited game, then a new one with a time per move.
+    engine.send("new\nsd 2\ngo\n");
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
+    engine.send("new\nst 1\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\ngo\n");
+    ASSERT_TRUE(engine.readUntil("move ", ReplyTimeout));
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+
+    const std::string log = dir.readFile("Drogun.log");
+    const std::vector<std::string> given = budgets(log);
+    ASSERT_EQ(given.size(), 4u) << log;
+    // The clock of 30 s shared out, not the test's twelve days.
+    EXPECT_LT(std::stoll(given[1].substr(0, given[1].find('/'))), 3000) << given[1];
+    // The searches one by one: the third stops at depth 2, the fourth, with a second to
+    // think, goes well past it.
+    std::vector<std::string> searches;
+    for (std::size_t at = log.find("-M: time for the move: "); at != std::string::npos;) {
+        const std::size_t next = log.find("-M: time for the move: ", at + 1);
+        searches.push_back(log.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(searches.size(), 4u);
+    EXPECT_NE(searches[2].find("\t2:\t"), std::string::npos) << searches[2];
+    EXPECT_EQ(searches[2].find("\t3:\t"), std::string::npos) << searches[2];
+    EXPECT_NE(searches[3].find("\t4:\t"), std::string::npos) << searches[3];
+}
+
 }  // namespace

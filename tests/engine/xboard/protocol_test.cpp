@@ -50,6 +50,20 @@ TEST(Protocol, ANumberThatDoesNotParseLeavesTheNextCommandToTheLoop) {
     EXPECT_EQ(run.output, Features + "Error (bad number): time\n");
 }
 
+// A bare "ping" takes no number from the next line, which stays a command of its own; the one
+// variant the engine plays is taken in silence, any other is refused.
+TEST(Protocol, PingAndVariantReadTheirOwnLineOnly) {
+    EngineDirectory dir;
+    const EngineRun run =
+        dir.run("xboard\nping\nping 7\nvariant fischerandom\nvariant normal\nvariant\nping 8\nquit\n", 30);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, Features +
+                              "Error (ping needs a number): ping\npong 7\n"
+                              "Error (unsupported variant): variant fischerandom\n"
+                              "Error (unsupported variant): variant\npong 8\n");
+}
+
 TEST(Protocol, ResultWordsAreOnlyLogged) {
     EngineDirectory dir;
     const EngineRun run = dir.run("xboard\nresult 1-0 {White mates}\nquit\n");
