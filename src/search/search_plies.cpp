@@ -27,6 +27,13 @@ void clearHistoryTable() { std::memset(historyTable, 0, sizeof historyTable); }
 
 void clearSearchCounters() { searchCounters = SearchCounters{}; }
 
+void clearKillers() {
+    for (SearchPly& ply : searchPlies) {
+        ply.killer1 = NoMove;
+        ply.killer2 = NoMove;
+    }
+}
+
 void rescoreSearchList(SearchPly& ply, Move hashMove) {
     for (ScoredMove* entry = ply.listStart; entry != ply.listEnd; ++entry) {
         if (entry->move == hashMove)

@@ -52,6 +52,8 @@ inline constexpr std::int16_t PhaseTwoThreshold = -10000;
 
 void clearHistoryTable();
 void clearSearchCounters();
+// Every ply's killers gone, as in a fresh process.
+void clearKillers();
 
 // Re-scoring before the move loop. The alpha-beta and root searches call it only when the
 // table gave a hash move; the quiescence search always.

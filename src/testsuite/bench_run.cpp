@@ -8,6 +8,7 @@
 
 #include "book/game_setup.h"
 #include "eval/engine_tables.h"
+#include "eval/evaluate.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "search/iterative_deepening.h"
@@ -45,6 +46,10 @@ bool readBenchDepth(const char* text, int& depth) {
 bool runBench(const std::string& epdText, int depth, const char* program, BenchTotals& totals) {
     totals = BenchTotals{};
     initEngineTables();
+    // The killers and the pawn cache carry over from one position to the next, and the counts
+    // are those of a fresh process: a second run in the same process starts where it did.
+    clearKillers();
+    clearPawnHashTable();
     engineState = WaitingMove;
     CreateSignals();
     searchThread = StartSearchThread();

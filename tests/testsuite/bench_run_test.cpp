@@ -60,22 +60,15 @@ TEST(BenchRun, SearchesEachPositionOfTheTextAndStopsAtALineThatIsNotOne) {
 }
 
 // The built-in positions searched twice in one process: each run counts what a fresh process
-// counts, the signature, and the second run each position's nodes as the first did. The setup
-// of each position empties the table and the history; the killers and the pawn table go on
-// from one position to the next (the signature counts them so: a pawn entry keeps the score of
-// the band it was computed in) and are empty when a process starts, so each run begins with
-// them emptied as a new process has them.
+// counts, the signature, and the second run each position's nodes as the first did. The killers
+// and the pawn cache go on from one position to the next (a pawn entry keeps the score of the
+// band it was computed in), so a run that did not start without them would count otherwise.
 TEST(BenchRun, TwoRunsInOneProcessCountTheSameNodesAsAFreshProcess) {
     constexpr int Depth = 5;
     const std::uint64_t signature = benchSignature(Depth);
     ASSERT_GT(signature, 0u) << "no depth " << Depth << " in data/bench-signatures";
     std::vector<std::uint64_t> runs[2];
     for (std::vector<std::uint64_t>& nodes : runs) {
-        for (SearchPly& ply : searchPlies) {
-            ply.killer1 = NoMove;
-            ply.killer2 = NoMove;
-        }
-        clearPawnHashTable();
         BenchTotals totals;
         StdoutCapture capture;
         ASSERT_TRUE(runBench(builtInBenchEpd, Depth, "test", totals));
