@@ -89,7 +89,8 @@ need xboard xboard
 uci=""
 options=""
 case $opponent in
-    fairymax) need fairymax fairymax; opponentCommand=fairymax ;;
+    # Through a filter that keeps it alive (see the script).
+    fairymax) need fairymax fairymax; opponentCommand="$root/scripts/dev/fairymax-without-computer" ;;
     phalanx) need phalanx phalanx; opponentCommand="phalanx -b- -l-" ;;
     hoichess) need hoichess hoichess; opponentCommand=hoichess ;;
     sjeng) need sjeng sjeng; opponentCommand=sjeng ;;
@@ -190,6 +191,9 @@ HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
 
 if [ $status -eq 124 ] || [ $status -eq 137 ]; then
     echo "match.sh: the match outlasted $limit s and was stopped" >&2
+    # xboard ignores SIGTERM and outlives xvfb-run, spinning on a dead opponent's pipe; its
+    # debug file names it alone among the machine's processes.
+    command -v pkill >/dev/null 2>&1 && pkill -KILL -f -- "-nameOfDebugFile $log" || true
 elif [ $status -ne 0 ]; then
     echo "match.sh: xboard ended with status $status (see $out/xboard.out)" >&2
 fi

@@ -297,7 +297,8 @@ TEST(XboardWindow, DrogunPlaysBlackFromAPositionFile) {
         "cd " + shellQuoted(dir.path()) + " && HOME=" + shellQuoted(dir.path() / "home") +
         " PATH=\"$PATH:/usr/games\" timeout -s KILL 300 xvfb-run -a xboard -noGUI -xexit -popupExitMessage false"
         " -saveSettingsOnExit false -xponder -autoCallFlag true -mg 1 -tc 0:20 -inc 0 -lpf " +
-        shellQuoted(PositionFile) + " -fcp fairymax -fd " + shellQuoted(dir.path() / "fairymax") +
+        shellQuoted(PositionFile) + " -fcp " +
+        shellQuoted(SourceDir / "scripts/dev/fairymax-without-computer") + " -fd " + shellQuoted(dir.path() / "fairymax") +
         " -fn Fairy-Max -scp " + shellQuoted(DROGUN_BINARY) + " -sd " + shellQuoted(dir.path() / "drogun") +
         " -sn Drogun -sgf " + shellQuoted(pgnFile) + " -debug -nameOfDebugFile " + shellQuoted(log) +
         " > xboard.txt 2>&1";
