@@ -18,19 +18,13 @@
 #include "support/engine_session.h"
 #include "support/referee.h"
 #include "support/source_tree.h"
+#include "support/text_lines.h"
 
 namespace {
 
 // Long enough for any search here, even in a sanitizer build.
 constexpr int ReplyTimeout = 120;
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 // The moves after "pv" in an info line.
 std::vector<std::string> pvOf(const std::string& line) {

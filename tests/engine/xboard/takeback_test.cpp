@@ -12,23 +12,17 @@
 #include "support/handshake.h"
 #include "support/referee.h"
 #include "support/source_tree.h"
+#include "support/text_lines.h"
 
 namespace {
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
-
 // The engine's "move ..." lines, as move texts; any other line but the book's complaint
 // fails the test.
 std::vector<std::string> engineMoves(const EngineRun& run) {
     std::vector<std::string> moves;
-    for (const std::string& line : lines(run.output.substr(Features.size()))) {
+    for (const std::string& line : linesOf(run.output.substr(Features.size()))) {
         if (line == BookError) continue;
         EXPECT_EQ(line.rfind("move ", 0), 0u) << "unexpected line: " << line;
         if (line.rfind("move ", 0) == 0) moves.push_back(line.substr(5));
@@ -39,7 +33,7 @@ std::vector<std::string> engineMoves(const EngineRun& run) {
 // The Log's key lines (two lowercase hexadecimal words), in order.
 std::vector<std::string> keyLines(const std::string& log) {
     std::vector<std::string> keys;
-    for (const std::string& line : lines(log)) {
+    for (const std::string& line : linesOf(log)) {
         const std::size_t blank = line.find(' ');
         if (blank == std::string::npos || blank == 0 || line.size() < 3) continue;
         if (line.find_first_not_of("0123456789abcdef ") != std::string::npos) continue;
@@ -114,7 +108,7 @@ TEST(Takeback, ATakebackIntoTheBookIsAnsweredFromTheBookAgain) {
     EXPECT_TRUE(legalLine({"e2e4", moves[0]}));
     EXPECT_TRUE(legalLine({"e2e4", moves[1]}));
     std::size_t bookMoves = 0;
-    for (const std::string& line : lines(run.log)) bookMoves += line.rfind("-M: move(book): ", 0) == 0;
+    for (const std::string& line : linesOf(run.log)) bookMoves += line.rfind("-M: move(book): ", 0) == 0;
     EXPECT_EQ(bookMoves, 2u) << run.log;
 }
 
