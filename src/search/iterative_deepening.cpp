@@ -107,6 +107,12 @@ void avoidUnsearchedRepetition(Move listFront) {
     rootBestScore = std::int16_t(bestRating);
 }
 
+// The score of a root entry that stands in for a result: a book entry's move comes without
+// one, and its stored score (the king-capture score) would read as a position already lost.
+std::int16_t bookFreeScore(const HashEntry& entry) {
+    return isBookEntry(entry) ? std::int16_t(0) : entryScore(entry);
+}
+
 }  // namespace
 
 const HashEntry* trustedRootEntry() {
@@ -138,7 +144,7 @@ SearchStart startFromTable() {
         }
     }
     rootBestMove = entryMove(*entry);
-    rootBestScore = entryScore(*entry);
+    rootBestScore = bookFreeScore(*entry);
     // The stored move goes back to a position seen before in the game, which the search that
     // stored it may not have known: its score is not this position's any more. Search afresh
     // from depth 2, where the iteration is quick to complete and sees the draw one ply down,
@@ -266,7 +272,7 @@ Move iterativeDeepening() {
         }
         if (!found) {
             rootBestMove = entryMove(*entry);
-            rootBestScore = entryScore(*entry);
+            rootBestScore = bookFreeScore(*entry);
         }
         logLine("-***HT: ", entryScore(*entry));
     } else {
