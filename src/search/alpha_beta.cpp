@@ -5,6 +5,7 @@
 #include "board/check.h"
 #include "board/position.h"
 #include "movegen/generators.h"
+#include "movegen/legal_moves.h"
 #include "movegen/make_move.h"
 #include "search/draw.h"
 #include "search/quiescence.h"
@@ -14,6 +15,16 @@
 #include "search/search_plies.h"
 #include "search/search_progress.h"
 #include "search/transposition.h"
+
+namespace {
+
+// Out of line, so that the search's own frames do not carry the list.
+[[gnu::noinline]] bool hasLegalMove() {
+    Move moves[MoveListCapacity];
+    return legalMoves(moves) > 0;
+}
+
+}  // namespace
 
 std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. A position already drawn by rule (one earlier occurrence next to the root, where the
@@ -52,8 +63,15 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
         writeSnapshot(ply);
     }
 
-    // 3. The draw found before the probe.
-    if (drawn) return 0;
+    // 3. The draw found before the probe, unless the move that led here mated: checkmate ends
+    //    the game at once, also on the hundredth reversible half-move. No position drawn by
+    //    repetition or by too little material can be mate, so only the fifty moves ask.
+    if (drawn) {
+        if (currentPly->fifty >= FiftyMoveDrawPlies &&
+            findChecks(ply.checkInfo, currentPly[-1].move) != NoCheck && !hasLegalMove())
+            return std::int16_t(distance - MateBase);
+        return 0;
+    }
 
     // 4. Killers are promoted only together with a hash move.
     if (probe.hashMove != NoMove) rescoreSearchList(ply, probe.hashMove);

@@ -6,6 +6,9 @@
 
 #include "board/types.h"
 
+// A hundred half-moves without a capture, pawn move or castling.
+inline constexpr int FiftyMoveDrawPlies = 100;
+
 // Whether the live position is drawn: bare kings (or a single minor piece) without pawns, a
 // hundred reversible half-moves, or `repeats` earlier occurrences of the position with the same
 // side to move since the last irreversible move, found on the ply stack.

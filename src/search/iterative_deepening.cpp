@@ -106,6 +106,12 @@ void avoidUnsearchedRepetition(Move listFront) {
     rootBestScore = std::int16_t(bestRating);
 }
 
+// The score of a root entry that stands in for a result: a book entry's move comes without
+// one, and its stored score (the king-capture score) would read as a position already lost.
+std::int16_t bookFreeScore(const HashEntry& entry) {
+    return isBookEntry(entry) ? std::int16_t(0) : entryScore(entry);
+}
+
 }  // namespace
 
 const HashEntry* trustedRootEntry() {
@@ -137,7 +143,7 @@ SearchStart startFromTable() {
         }
     }
     rootBestMove = entryMove(*entry);
-    rootBestScore = entryScore(*entry);
+    rootBestScore = bookFreeScore(*entry);
     // The stored move goes back to a position seen before in the game, which the search that
     // stored it may not have known: its score is not this position's any more. Search afresh
     // from depth 2, where the iteration is quick to complete and sees the draw one ply down,
@@ -180,12 +186,25 @@ Move iterativeDeepening() {
     WriteFen(fen);
     logLine("-FEN:\t", static_cast<const char*>(fen));
 
-    // 5. One iteration per depth, each within a window around the previous score.
-    bool iterationEnded = false;
+    // 5. One iteration per depth, each within a window around the previous score. The move
+    //    to play is the one the search found: the best of the last completed iteration, or a
+    //    move of the iteration in progress that failed high on its window, which proves it
+    //    better than that best. The table's entry for the root may be deeper, stored through a
+    //    transposition by an earlier search of the game, and replacement keeps it there: its
+    //    move is no verdict of this search.
+    Move foundMove = NoMove;
+    std::int16_t foundScore = 0;
+    bool found = false;
+    const auto takeFound = [&](int v) {
+        found = true;
+        foundMove = rootBestMove;
+        foundScore = std::int16_t(v);
+    };
     while (iterationDepth <= std::max(maxDepth.load(std::memory_order_relaxed), 1u)) {
         int v = searchRoot(std::int16_t(alpha), std::int16_t(beta));
         if (v <= alpha || v >= beta) {
             if (aborted()) break;
+            if (v >= beta) takeFound(v);
             if (v <= alpha) {
                 // The time control grants extra time while a fail low is searched again.
                 alpha = FullWindowAlpha;
@@ -204,12 +223,14 @@ Move iterativeDeepening() {
         }
         if (aborted()) break;
         failLow = 0;
-        iterationEnded = true;
+        takeFound(v);
         armNodeLimit(true);
 
-        // The root of a restricted search is not in the table: its line starts with the move.
+        // The root of a restricted search is not in the table, and an entry of an earlier
+        // search may hold another move there: the line starts with the move found.
         char pv[PvTextSize];
-        if (restricted)
+        const HashEntry* const rootEntry = ttLookup();
+        if (restricted || (rootEntry != nullptr && entryMove(*rootEntry) != rootBestMove))
             PvTextAfter(pv, rootBestMove, PvPlies(v, int(iterationDepth)));
         else
             PvText(pv, PvPlies(v, int(iterationDepth)));
@@ -234,25 +255,34 @@ Move iterativeDeepening() {
         ++iterationDepth;
     }
 
-    // 6. The table's move for the root is the move to play: it is the last completed root
-    //    search's, even when the root list was left in the middle of an aborted one.
-    //    A restricted search's move is the front of its root list.
+    // 6. The move found is played with the score shown for it; the Log says when the table
+    //    holds another move for the root, and what the table's score is. Without one (an
+    //    abort before any result) the table's move stands in, the last root search's when the
+    //    root list was left in the middle of an aborted one. A restricted search's move is then the front of its root list.
     const Move listFront = rootBestMove;
+    const Move played = found ? foundMove : rootBestMove;
     if (restricted) {
         logLine("-E:NF= ", searchCounters.nodeCount);
     } else if (const HashEntry* entry = ttLookup()) {
         logLine("-E:NF= ", searchCounters.nodeCount);
-        if (rootBestMove != entryMove(*entry)) {
+        if (played != entryMove(*entry)) {
             logLine("-E: DIFFERENT MOVE");
             if (failLow) logLine("FAIL LOW !!!!!!!!!!!!! not enough time");
         }
-        rootBestMove = entryMove(*entry);
-        rootBestScore = entryScore(*entry);
-        logLine("-***HT: ", rootBestScore);
+        if (!found) {
+            rootBestMove = entryMove(*entry);
+            rootBestScore = bookFreeScore(*entry);
+        }
+        logLine("-***HT: ", entryScore(*entry));
     } else {
         logMissingRoot();
     }
-    if (!iterationEnded) avoidUnsearchedRepetition(listFront);
+    if (found) {
+        rootBestMove = foundMove;
+        rootBestScore = foundScore;
+    } else {
+        avoidUnsearchedRepetition(listFront);
+    }
 
     return rootBestMove;
 }

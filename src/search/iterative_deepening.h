@@ -38,11 +38,14 @@ const HashEntry* trustedRootEntry();
 // Searches the live position from depth 2 (or deeper, from the table's root entry) up to
 // maxDepth, until a mate within the nominal depth, the end of the thinking time (engineState 0
 // at the end of an iteration) or abortSearch. A game already drawn by rule is searched like any
-// other. Returns the move to play: the table's move for the root when the table holds it,
-// otherwise the first entry of the root list (rootBestMove, with its score in rootBestScore),
-// which may be MatedMarker, StalemateMarker or NoMove. When no iteration ended and that move
-// goes back to a position seen before, the root move the table rates best is played instead,
-// the repetition counting as 0. Logs every completed iteration with its principal variation.
+// other. Returns the move to play, also left in rootBestMove with its score in rootBestScore:
+// the best move of the last completed iteration with that iteration's score, or a move that
+// failed high in the iteration in progress with the bound it reached; a table entry for the
+// root never replaces it. With neither (an abort before any result, or no iteration to run)
+// the table's move for the root when the table holds it, otherwise the first entry of the
+// root list, which may be MatedMarker, StalemateMarker or NoMove; when that move goes back to
+// a position seen before, the root move the table rates best is played instead, the
+// repetition counting as 0. Logs every completed iteration with its principal variation.
 Move iterativeDeepening();
 
 // Set by a front end that shows the search's thinking (analysis, another protocol); null in

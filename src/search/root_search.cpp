@@ -36,6 +36,16 @@ ScoredMove* keepAllowedRootMoves(ScoredMove* begin, ScoredMove* end) {
     return kept == begin ? end : kept;
 }
 
+// Moves the entry of this move, if the list holds it, to the front.
+void bringToFront(SearchPly& root, Move move) {
+    for (ScoredMove* entry = root.listStart; entry < root.listEnd; ++entry) {
+        if (entry->move == move) {
+            std::swap(*entry, *root.listStart);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
@@ -52,13 +62,18 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     const bool restricted = searchLimits.rootMoveCount != 0;
     ProbeResult probe{false, 0, NoMove};
     startLine(0, true);
+    SearchPly& root = searchPlies[0];
     if (!restricted) {
         probe = ttProbe(depth, alpha, beta);
-        if (probe.endsNode) return probe.score;
+        if (probe.endsNode) {
+            // The table's move is then this iteration's best: the front of the list, where the
+            // move to play is read, has to be the move of the score returned.
+            if (root.listStart != nullptr) bringToFront(root, probe.hashMove);
+            return probe.score;
+        }
     }
 
     // 3. The first call of a search builds the root list at the bottom of the move stack.
-    SearchPly& root = searchPlies[0];
     if (root.listStart == nullptr) {
         rootBestMove = NoMove;
         ScoredMove* const end = moveGenerators[2 * AllMoves + sideToMove](moveStack, nullptr);

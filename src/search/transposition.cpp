@@ -94,8 +94,10 @@ ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta,
 
     ++searchCounters.hashHits;
     const ProbeResult goOn{false, 0, entryMove(*entry)};
-    // A shallower result says nothing about this node's score, only which move was best.
-    if (entryDepth(*entry) < depth) return goOn;
+    // A shallower result says nothing about this node's score, only which move was best. A
+    // book entry's depth 0 and exact bound would end any quiescence node on its score, which is
+    // the king-capture score: the book names a move, it never searched the position.
+    if (entryDepth(*entry) < depth || isBookEntry(*entry)) return goOn;
 
     const std::int16_t score = scoreFromTable(entryScore(*entry), distance);
     const ProbeResult cut{true, score, goOn.hashMove};

@@ -124,6 +124,10 @@ inline int entryGeneration(const HashEntry& entry) { return int((entry.data >> 9
 inline std::int16_t entryScore(const HashEntry& entry) {
     return std::int16_t(int(entry.data >> 18) - HashScoreBias);
 }
+// An entry of the opening book (generation 0, with depth 0, an exact bound and the lowest
+// score): a move to play before a search, and for a search a move to try first, never a score
+// or a bound.
+inline bool isBookEntry(const HashEntry& entry) { return entryGeneration(entry) == 0; }
 // The entry keeps its move, bound, generation and score but loses its depth: no probe cuts on
 // it any more, and any new result of the position may replace it.
 inline void clearEntryDepth(HashEntry& entry) { entry.data &= ~DepthMask; }
@@ -145,7 +149,7 @@ inline std::int16_t scoreFromTable(std::int16_t stored, int distance) {
 
 // Looks the current position up for a node of this depth, `distance` plies below the root:
 // counts the probe, a hit, a cut or a narrowed window in searchCounters, and narrows alpha or
-// beta in place.
+// beta in place. A book entry gives only its move.
 ProbeResult ttProbe(std::int16_t depth, std::int16_t& alpha, std::int16_t& beta, int distance = 0);
 
 // Stores the result of a node `distance` plies below the root for the current position under

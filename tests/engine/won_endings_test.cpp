@@ -4,6 +4,7 @@
 // longest defence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -35,6 +36,11 @@ public:
     }
 
     void send(const std::string& text) { engine.send(text); }
+
+    // Whether a line starting with the prefix comes; the lines before it go into seen.
+    bool says(const std::string& prefix, std::string& seen) {
+        return engine.readUntil(prefix, ReplyTimeout, &seen).has_value();
+    }
 
     // The engine's next move; the thinking lines before it go into thinking.
     std::string nextMove(std::string& thinking) {
@@ -111,6 +117,59 @@ TEST(WonEndings, NoAnnouncedMateIsShorterThanTheShortestThereIs) {
             EXPECT_GE(mate, known.moves) << thinking;
         }
     }
+}
+
+// The first move of every thinking line that announces a mate in one, as coordinate text in
+// the referee's position (empty for a move it does not have).
+std::vector<std::string> matesInOne(const std::string& thinking) {
+    std::vector<std::string> moves;
+    std::istringstream lines(thinking);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int depth = 0, score = 0;
+        long long centiseconds = 0, nodes = 0;
+        std::string first;
+        if (!(fields >> depth >> score >> centiseconds >> nodes >> first)) continue;
+        if (score == MateThinking + 1) moves.push_back(referee::coordinateOf(first));
+    }
+    return moves;
+}
+
+// A game on a short clock, the table full of entries the searches of earlier moves stored
+// through transpositions, some deeper than the search that finds a mate. The engine once
+// announced Qh5# and played Qd7+, the move of such an entry for the root, and twice played a
+// mate in two that the table held for the root where it had shown a mate in one. Black's
+// replies are those of that game while they are legal; a game that went another way goes on
+// with the first legal reply.
+TEST(WonEndings, EveryAnnouncedMateInOneIsPlayedAndTheGameEndsWon) {
+    const char* const fen = "8/8/8/4k3/8/8/8/4K2Q w - - 0 1";
+    const std::vector<std::string> replies = {"e5f5", "f5g4", "g4h4", "h4g4", "g4h3", "h3h4",
+                                              "h4h3", "h3h2", "h2h1", "h1h2", "h2h1"};
+    ASSERT_TRUE(referee::setUp(fen));
+    Board board;
+    board.send(std::string("new\nforce\neasy\nlevel 0 1 1\nsetboard ") + fen +
+               "\ntime 6000\notim 6000\ngo\n");
+    int centiseconds = 6000;
+    std::string thinking;
+    for (std::size_t moves = 0;; ++moves) {
+        ASSERT_LT(moves, 40u) << thinking;
+        std::string said;
+        const std::string move = board.nextMove(said);
+        thinking += said;
+        for (const std::string& mate : matesInOne(said)) EXPECT_EQ(move, mate) << said;
+        ASSERT_TRUE(referee::play(move)) << move << " is not legal\n" << said;
+        if (referee::outcome() != referee::Outcome::Going) break;
+        std::string reply = moves < replies.size() ? replies[moves] : "";
+        const std::vector<std::string> legal = referee::legalMoves();
+        if (std::find(legal.begin(), legal.end(), reply) == legal.end()) reply = legal.front();
+        ASSERT_TRUE(referee::play(reply));
+        centiseconds -= 150;
+        board.send("time " + std::to_string(centiseconds) + "\notim " + std::to_string(centiseconds) +
+                   "\n" + reply + "\n");
+    }
+    EXPECT_EQ(referee::outcome(), referee::Outcome::Mate) << thinking;
+    std::string end;
+    EXPECT_TRUE(board.says("1-0", end)) << end;
 }
 
 // Stockfish's reply for the defender, from a short search.

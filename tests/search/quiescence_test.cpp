@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/book.h"
 #include "eval/evaluate.h"
 #include "search/quiescence.h"
 #include "search/scores.h"
@@ -30,6 +31,20 @@ TEST_F(QuiescenceTest, WithoutCapturesReturnsTheStaticScoreAndStoresNothing) {
     EXPECT_EQ(quiescence(0, Low, High), e);
     EXPECT_EQ(ttLookup(), nullptr);
     EXPECT_EQ(searchCounters.qnodeCount, 1u);
+    takeBack();
+}
+
+// Every position of a book line holds its book move with the lowest score: a quiescence node
+// there once returned the king-capture score as if the position were lost.
+TEST_F(QuiescenceTest, ABookPositionIsSearchedWithItsMoveAsTheHashMove) {
+    setUpFen(initialFen);
+    const Move line[] = {moveOf("e2e4"), makeMoveCode(12, 28), makeMoveCode(62, 45)};  // e4 e5 Nf3
+    ASSERT_TRUE(StoreBookLine(line, 3));
+    ttGeneration = 1;
+    playFromRoot("e2e4");
+    ASSERT_NE(ttLookup(), nullptr);
+    EXPECT_EQ(entryMove(*ttLookup()), line[1]);
+    EXPECT_EQ(quiescence(0, Low, High), evaluate());
     takeBack();
 }
 

@@ -203,6 +203,7 @@ struct ProbeCase {
     bool endsNode;
     int alphaAfter, betaAfter;
     std::uint32_t cuts, boundUpdates;
+    std::uint32_t generation = 1;
 };
 
 // clang-format off
@@ -224,6 +225,9 @@ const ProbeCase probeCases[] = {
     {"depth 0 satisfies quiescence",  0, BoundExact, -30,  0, -50,  50, true,  -50,  50, 1, 0},
     {"negative depth compares signed",0, BoundLower,  70, -3, -50,  50, true,  -50,  50, 1, 0},
     {"mate score cuts",               1, BoundLower, 8095, 1, -50,  50, true,  -50,  50, 1, 0},
+    // The book's entries: depth 0, exact, the lowest score, generation 0. Only their move counts.
+    {"book entry ends no quiescence", 0, BoundExact, -8190, 0, -50,  50, false, -50,  50, 0, 0, 0},
+    {"book entry below the horizon",  0, BoundExact, -8190,-3, -50,  50, false, -50,  50, 0, 0, 0},
 };
 // clang-format on
 
@@ -234,7 +238,7 @@ class ProbeRule : public TranspositionTest, public ::testing::WithParamInterface
 TEST_P(ProbeRule, EndsNarrowsOrSuppliesTheMove) {
     const ProbeCase& c = GetParam();
     bucketAt(SomeKey, White).slotA =
-        entryFor(SomeKey, c.storedDepth, c.bound, c.storedScore, SomeMove);
+        entryFor(SomeKey, c.storedDepth, c.bound, c.storedScore, SomeMove, c.generation);
     auto alpha = std::int16_t(c.alpha), beta = std::int16_t(c.beta);
 
     const ProbeResult result = ttProbe(std::int16_t(c.probeDepth), alpha, beta);

@@ -90,7 +90,12 @@ SearchAnswer EngineSearch::answerNow() {
     if (answer.move == NoMove) return answer;
     Move line[2];
     if (PvLine(line, 2) == 2 && line[0] == answer.move) answer.ponder = line[1];
-    if (const HashEntry* entry = ttLookup(); entry != nullptr && entryMove(*entry) == answer.move) {
+    // The table's entry for the root tells what is known of the move only when it is the
+    // result played: an entry of an earlier search may hold the same move with another score,
+    // and a book entry holds no score at all.
+    if (const HashEntry* entry = ttLookup(); entry != nullptr && !isBookEntry(*entry) &&
+                                             entryMove(*entry) == answer.move &&
+                                             entryScore(*entry) == answer.score) {
         answer.verdictKnown = true;
         answer.verdict.depth = std::uint32_t(entryDepth(*entry));
         answer.verdict.score = entryScore(*entry);

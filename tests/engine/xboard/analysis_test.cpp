@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/xboard/analysis.h"
 #include "support/engine_process.h"
 #include "support/engine_session.h"
 #include "support/referee.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -87,6 +90,29 @@ TEST(Analysis, ThinkingLinesDeepenWithALegalFirstMove) {
     quit(engine);
     // The Log keeps the analysis's iterations as it keeps any search's.
     EXPECT_NE(dir.readFile("Drogun.log").find("-E:N= "), std::string::npos);
+}
+
+// The book's entries are moves to play, not results: the analysis of the initial position
+// gives the same scores with the shipped book as without it. The book's lowest score once
+// ended every quiescence node in a book position (3 35 d4 Na6 Nf3 with it, 3 28 Nf3 Nf6 Nc3
+// without).
+TEST(Analysis, TheBookChangesNoScoreOfTheInitialPosition) {
+    std::vector<int> scores[2];
+    for (const bool withBook : {false, true}) {
+        EngineDirectory dir;
+        if (withBook)
+            std::filesystem::copy_file(SourceDir / "data" / "Drogun.book", dir.path() / "Drogun.book");
+        EngineSession engine(dir);
+        start(engine, "");
+        for (int depth = 2; depth <= 4; ++depth) {
+            const std::optional<Thinking> thinking = nextThinking(engine);
+            ASSERT_TRUE(thinking);
+            ASSERT_EQ(thinking->depth, depth);
+            scores[withBook].push_back(thinking->score);
+        }
+        quit(engine);
+    }
+    EXPECT_EQ(scores[true], scores[false]);
 }
 
 // Each command that changes the position restarts the analysis on the new one; an illegal

@@ -140,3 +140,19 @@ TEST(Play, ALongGameOutgrowsThePlyStackAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checkmate ends the game at once, also on the hundredth reversible half-move: Ra8# is no
+// fifty-move draw, and the engine once played Rh1 and claimed one.
+TEST(Play, AMateOnTheHundredthHalfMoveIsPlayedAndWins) {
+    EngineDirectory dir;
+    const EngineRun run =
+        runChecked(dir, "xboard\nprotover 2\nsetboard 6k1/8/6K1/8/8/8/8/R7 w - - 99 100\nst 0.5\ngo\n");
+    const std::string text = said(run);
+    EXPECT_NE(text.find("move a1a8\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1-0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1/2-1/2"), std::string::npos) << text;
+}
+
+}  // namespace
