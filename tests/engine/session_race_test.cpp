@@ -243,8 +243,9 @@ void xboardSequence(XboardDriver& driver, std::mt19937& random) {
         for (int i = 0; i < 6; ++i) first.push_back(pick(random, legal));
     }
     if (belief.analysing) first = {"exit", "undo", "new", ".", legal.empty() ? "undo" : pick(random, legal)};
+    // "draw" and "bk" wait for the engine's own move, and hold none of the others behind them.
     const std::vector<std::string> later = {"?", "ping 0", "undo", "remove", "force", "new", "hard", "easy",
-                                            "time 500", "post", "nopost", "st 0.05"};
+                                            "time 500", "post", "nopost", "st 0.05", "draw", "bk"};
     const std::string opening = pick(random, first);
     driver.send(opening);
     // An analysis carries out no clock command: its number would read as a command of its own.

@@ -1,12 +1,14 @@
 // Runs the real engine binary in a fresh temporary directory.
 #include "support/engine_process.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,17 @@ std::string EngineDirectory::readFile(const std::string& name) const {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string EngineDirectory::readFileOnceItHas(const std::string& name, const std::string& text,
+                                               int timeoutSeconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    std::string content = readFile(name);
+    while (content.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        content = readFile(name);
+    }
+    return content;
 }
 
 EngineRun EngineDirectory::run(const std::string& input, int timeoutSeconds) const {

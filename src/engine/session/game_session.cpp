@@ -150,9 +150,10 @@ void GameSession::playAnswer(const SearchAnswer& answer) {
     char text[MoveTextSize];
     MoveToText(text, answer.move);
     if (request_.playsMove) PlayGameMove(answer.move);
-    // The Log has the move before the GUI does: the GUI's next command must come after it.
-    logLine("move ", static_cast<const char*>(text), "\t", "score: ", answer.score);
+    // The GUI has the move first (the Log's key line of it is written as it is played): every
+    // line before it costs the GUI's clock.
     if (door_.move != nullptr) door_.move(answer.move, answer.ponder, false);
+    logLine("move ", static_cast<const char*>(text), "\t", "score: ", answer.score);
     if (request_.playsMove) {
         GameEnd end = GameEnd::None;
         if (answer.score == MatesInOneScore) {
@@ -268,6 +269,9 @@ int GameSession::FullmoveNumber() const { return GameFullmoveNumber(); }
 bool GameSession::claimDrawnRoot() {
     const DrawRule rule = gameDrawRule();
     if (rule == DrawRule::None) return false;
+    // A mate on the hundredth half-move ends the game as a mate: the fifty moves never count.
+    Move moves[MoveListCapacity];
+    if (rule == DrawRule::FiftyMoves && sideToMoveInCheck() && legalMoves(moves) == 0) return false;
     if (drawClaimed_ && claimedDrawKey_ == position.hashKey) return false;
     drawClaimed_ = true;
     claimedDrawKey_ = position.hashKey;
@@ -296,8 +300,8 @@ GoOutcome GameSession::Go(const GoRequest& request) {
             char text[MoveTextSize];
             MoveToText(text, move);
             if (request.playsMove) PlayGameMove(move);
-            logLine("-M: move(book): ", static_cast<const char*>(text));
             if (door_.move != nullptr) door_.move(move, NoMove, true);
+            logLine("-M: move(book): ", static_cast<const char*>(text));
             lastMoveFromBook_ = true;
             return GoOutcome::BookMove;
         }

@@ -1,10 +1,12 @@
 // The command thread's inbox.
 #include "engine/session/session_queue.h"
 
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -61,6 +63,19 @@ SearchEvent takeSearchEvent() {
     }
 }
 
+// Waits for an item: a search report at the front is taken and returned; anything else
+// stays where it is (nullopt).
+std::optional<SearchEvent> takeFrontSearchEvent() {
+    Inbox& box = inbox();
+    std::unique_lock<std::mutex> guard(box.lock);
+    box.arrived.wait(guard, [&] { return !box.items.empty(); });
+    auto* event = std::get_if<SearchEvent>(&box.items.front());
+    if (event == nullptr) return std::nullopt;
+    SearchEvent taken = std::move(*event);
+    box.items.pop_front();
+    return taken;
+}
+
 void readLines(std::istream& source) {
     std::string line;
     while (std::getline(source, line)) {
@@ -102,6 +117,20 @@ SessionInput::~SessionInput() {
         reader_.join();
     }
     currentHandler = nullptr;
+}
+
+bool SessionInput::LineBefore(bool (*done)()) {
+    // What is left of the line read last is its line end, or the next word.
+    while (rdbuf()->in_avail() > 0) {
+        if (!std::isspace(static_cast<unsigned char>(rdbuf()->sgetc()))) return true;
+        rdbuf()->sbumpc();
+    }
+    while (!done()) {
+        std::optional<SearchEvent> report = takeFrontSearchEvent();
+        if (!report) return true;
+        if (currentHandler != nullptr) currentHandler(*report);
+    }
+    return false;
 }
 
 SessionInput::Buffer::int_type SessionInput::Buffer::underflow() {

@@ -31,6 +31,12 @@ public:
     SessionInput(const SessionInput&) = delete;
     SessionInput& operator=(const SessionInput&) = delete;
 
+    // Hands the search's reports to the handler until a line of the GUI's is there to read, or
+    // the end of input (true), or `done` holds (false). A door that holds commands back for the
+    // search's answer reads on with this, so the words it carries out at once are not kept
+    // waiting behind them.
+    bool LineBefore(bool (*done)());
+
 private:
     class Buffer : public std::streambuf {
     public:

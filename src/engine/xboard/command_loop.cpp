@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/session/session_queue.h"
 #include "engine/session/version.h"
 #include "engine/xboard/analysis.h"
+#include "engine/xboard/edit_mode.h"
 #include "engine/xboard/engine_move.h"
 #include "engine/xboard/move_word.h"
 #include "engine/xboard/xboard_clock.h"
@@ -37,6 +40,21 @@ bool forceMode = true;
 // around a "go" when the engine plays Black from a set-up position, and a pair that ends where
 // it started must change nothing (see applyRequestedSide).
 std::optional<Colour> requestedSide;
+
+// Lines that wait for the engine's own move, in the order they came: carried out once it is
+// played, while the words after them that need no wait are carried out as they come.
+std::deque<std::string> heldLines;
+
+// The word and the rest of its line, kept to be carried out after the move.
+void holdLine(const std::string& word, std::istream& input) {
+    std::string rest;
+    std::getline(input, rest);
+    heldLines.push_back(word + rest + '\n');
+}
+
+// The engine is thinking on its own move, not on the opponent's time nor analysing.
+bool thinkingOnOwnMove() { return gameSession.Searching() && !gameSession.Pondering(); }
+bool ownMoveAnswered() { return !thinkingOnOwnMove(); }
 
 bool startsWith(const std::string& word, const char* command) {
     return word.compare(0, std::strlen(command), command) == 0;
@@ -182,6 +200,34 @@ void SetBoard(std::istream& input) {
 
 void Quit() { gameSession.Quit(); }
 
+// "edit" ... ".": the men are set up one by one from the position as it stands (an empty board
+// when there is none), the side to move kept. Another command before the "." ends the mode
+// without it.
+void EditPosition(std::istream& input) {
+    char fen[FenTextSize] = {};
+    if (gameSession.PositionPlayable()) WriteFen(fen);
+    EditedBoard board(fen);
+    const Colour side = requestedSide.value_or(gameSession.SideToMove());
+    std::string word;
+    while (nextWord(input, word)) {
+        logLine("::cmd:: ", word);
+        if (word == ".") break;
+        if (startsWith(word, "quit")) {
+            pendingWord = std::move(word);
+            return;
+        }
+        if (!board.Apply(word)) {
+            const std::string quoted = Quoted(word, QuotedWordLimit);
+            std::printf("Error (not an edit command): %s\n", quoted.c_str());
+            logLine("-M: not an edit command: ", quoted);
+        }
+    }
+    const std::string edited = board.Fen(side, gameSession.FullmoveNumber());
+    logLine("-M: edited position ", edited);
+    SetUp(edited.c_str());
+    forceMode = true;
+}
+
 // "ping N" is answered "pong N". The number is read from the ping's own line only: a bare
 // "ping" must not take the next command for its number.
 void AnswerPing(std::istream& input) {
@@ -269,6 +315,45 @@ void Go() {
     if (needsPosition("go")) PlayEngineMove();
 }
 
+// Commands of xboard's that the engine has no use for, whose arguments are only logged: a
+// feature's name, a player's name or a rating could read as a move or a command.
+bool takesArguments(const std::string& word) {
+    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores", "egtpath",
+                                "protover", "nps", "setscore", "xboard", "random", "computer", "draw", "hint",
+                                "bk", "pause", "resume", "playother", "exclude", "include", "lift", "put",
+                                "hover", "usermove"})
+        if (word == command) return true;
+    return false;
+}
+
+// The commands an analysis leaves alone are still commands: they are not answered as unknown.
+bool knownCommand(const std::string& word) {
+    for (const char* prefix : {"time", "go", "new", "result", "level", "force", "setboard", "quit", "white", "black"})
+        if (startsWith(word, prefix)) return true;
+    for (const char* command : {"ping", "post", "nopost", "hard", "easy", "otim", "st", "sd", "memory", "?",
+                                "benchmark", "test", "undo", "remove", "analyze", "variant", "edit", "exit", "."})
+        if (word == command) return true;
+    return takesArguments(word);
+}
+
+// A first word the engine does not know is answered as the protocol asks, and nothing else on
+// its line is carried out: its arguments could read as a move ("exclude d2d4").
+void RejectUnknownCommand(const std::string& word, std::istream& input) {
+    LogRestOfLine(input);
+    const std::string quoted = Quoted(word, QuotedWordLimit);
+    std::printf("Error (unknown command): %s\n", quoted.c_str());
+    logLine("-M: Error (unknown command): ", quoted);
+}
+
+// A line the analysis does not act on: nothing on it is read as a move.
+void IgnoreWhileAnalysing(const std::string& word, std::istream& input) {
+    if (knownCommand(word)) {
+        LogRestOfLine(input);
+    } else {
+        RejectUnknownCommand(word, input);
+    }
+}
+
 // In analysis mode the words that change the position stop the search, act as in force mode
 // and start the analysis of the new position; "exit" leaves the mode, "." asks how far the
 // search has come. Nothing else is carried out, "quit" and "ping" apart. False after "quit".
@@ -303,6 +388,8 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
         }
         forceMode = true;
         ResumeAnalysis();
+    } else {
+        IgnoreWhileAnalysing(word, input);
     }
     return true;
 }
@@ -337,9 +424,14 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
                word == "undo" || word == "remove" || startsWith(word, "result") ||
                startsWith(word, "white") || startsWith(word, "black") || word == "edit" ||
                (word == "easy" && pondering)) {
-        // These change the game: the search ends without a move.
+        // These change the game: the search ends without a move. Words held back for the move
+        // came before them and are carried out first.
         gameSession.Cancel();
-        handled = false;
+        if (!heldLines.empty()) {
+            holdLine(word, input);
+        } else {
+            handled = false;
+        }
     } else if (startsWith(word, "time")) {
         ReadTime(word, input);
     } else if (word == "otim") {
@@ -348,28 +440,22 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         // Not pondering yet: none may start after the move.
         gameSession.RefusePondering();
         handled = false;
-    } else if (word == "ping") {
-        // On the engine's own move the answer comes after the move: a GUI that pings to know
-        // the engine has caught up must not hear so before the move. While pondering, at once.
-        if (!pondering) gameSession.WaitForMove(false);
-        handled = false;
     } else if (word == "post" || word == "nopost" || word == "hard" || word == "accepted" ||
-               word == "rejected" || word == "computer") {
+               word == "rejected" || word == "computer" || (word == "ping" && pondering)) {
         handled = false;
-    } else {
+    } else if (pondering) {
+        // A pondering would never end by itself: it ends here, and the word is carried out.
         gameSession.WaitForMove();
         handled = false;
+    } else {
+        // On the engine's own move the rest waits for the move, "ping" too: a GUI that pings to
+        // know the engine has caught up must not hear so before the move. No pondering starts
+        // after the move then, as the words held back need the engine idle; after a "ping"
+        // alone it may (a ping while pondering is answered at once).
+        if (word != "ping") gameSession.RefusePondering();
+        holdLine(word, input);
     }
     return true;
-}
-
-// Commands of xboard's that the engine has no use for, whose arguments are only logged: a
-// feature's name, a player's name or a rating could read as a move or a command.
-bool takesArguments(const std::string& word) {
-    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores",
-                                "egtpath", "protover", "nps", "setscore"})
-        if (word == command) return true;
-    return false;
 }
 
 // Carries out one word; false after "quit".
@@ -440,8 +526,26 @@ bool Dispatch(const std::string& word, std::istream& input) {
         EnterAnalysis();
     } else if (word == "variant") {
         ReadVariant(input);
-    } else if (takesArguments(word)) {
+    } else if (word == "edit") {
+        EditPosition(input);
+    } else if (knownCommand(word)) {
         LogRestOfLine(input);
+    } else {
+        RejectUnknownCommand(word, input);
+    }
+    return true;
+}
+
+// The lines held back for the engine's move, in order; false after "quit". A line that must
+// wait again (a search started by one before it) is held again, behind those still waiting.
+bool carryOutHeldLines() {
+    std::deque<std::string> lines;
+    lines.swap(heldLines);
+    for (const std::string& line : lines) {
+        std::istringstream text(line);
+        std::string word;
+        if (!(text >> word)) continue;
+        if (!Dispatch(word, text)) return false;
     }
     return true;
 }
@@ -492,15 +596,28 @@ void RunCommands(std::istream& source, const std::string& firstWord) {
     requestedSide.reset();
     postThinking = false;
     Handshake(firstWord);
+    heldLines.clear();
     SessionInput input(source, ApplySearchEvent);
     std::string word;
-    while (nextWord(input, word)) {
+    for (;;) {
+        if (!heldLines.empty() && pendingWord.empty()) {
+            if (ownMoveAnswered()) {
+                if (!carryOutHeldLines()) return;
+                continue;
+            }
+            // Read on while the move is awaited; its answer ends the wait.
+            if (!input.LineBefore(ownMoveAnswered)) continue;
+        }
+        if (!nextWord(input, word)) break;
         logLine("::cmd:: ", word);
         if (!Dispatch(word, input)) return;
     }
     // At the end of input the GUI is gone: the move being thought about is still given (an
-    // analysis or a pondering has none to give), then the engine leaves as on "quit" rather
-    // than wait forever.
+    // analysis or a pondering has none to give), and what waited for it is carried out; then
+    // the engine leaves as on "quit" rather than wait forever.
+    if (Analysing()) LeaveAnalysis();
+    gameSession.WaitForMove(!heldLines.empty());
+    if (!carryOutHeldLines()) return;
     if (Analysing()) LeaveAnalysis();
     gameSession.WaitForMove();
     Quit();

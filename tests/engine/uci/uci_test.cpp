@@ -81,7 +81,7 @@ TEST_F(Uci, ClockGivesALegalMoveWithinItAndThinkingLines) {
     EXPECT_NE(seen.find("info depth 2 score cp "), std::string::npos) << seen;
     EXPECT_NE(seen.find(" nodes "), std::string::npos) << seen;
     EXPECT_NE(seen.find(" pv "), std::string::npos) << seen;
-    const std::string log = dir.readFile("Drogun.log");
+    const std::string log = dir.readFileOnceItHas("Drogun.log", "move " + move + "\tscore: ");
     EXPECT_NE(log.find("::cmd:: position\n::cmd:: startpos\n::cmd:: moves\n::cmd:: e2e4\n"),
               std::string::npos);
     EXPECT_NE(log.find("-FEN:\t"), std::string::npos) << "the search is logged as in xboard play";
@@ -103,7 +103,8 @@ TEST_F(Uci, BookMoveIsAnsweredAtOnce) {
         EXPECT_EQ(seen.find("info depth"), seen.find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv " + move + "\n"))
             << before << seen;
         EXPECT_EQ(seen.find("info depth", seen.find("info depth") + 1), std::string::npos) << before << seen;
-        EXPECT_NE(dir.readFile("Drogun.log").find("-M: move(book): " + move + "\n"), std::string::npos) << before;
+        const std::string bookLine = "-M: move(book): " + move + "\n";
+        EXPECT_NE(dir.readFileOnceItHas("Drogun.log", bookLine).find(bookLine), std::string::npos) << before;
     }
 }
 

@@ -1,12 +1,13 @@
 // Bad input at the xboard door, end to end through the binary: every word shaped like a move
 // that is not a legal move gets "Illegal move", a clock command whose number does not read
-// gets "Error (bad number)" and changes nothing, and the commands the engine has no use for
-// stay silent.
+// gets "Error (bad number)" and changes nothing, the commands the engine has no use for stay
+// silent, and a command it does not know is answered as unknown.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "support/engine_process.h"
@@ -80,15 +81,40 @@ TEST(XboardBadInput, AMalformedWordLeavesAnAnalysisRunning) {
 TEST(XboardBadInput, CommandsTheEngineHasNoUseForStaySilent) {
     EngineDirectory dir;
     const char* const commands[] = {
-        "hard", "easy", "post", "nopost", "computer", "random", "bk", "hint", ".", "draw", "exit", "edit",
+        "hard", "easy", "post", "nopost", "computer", "random", "bk", "hint", ".", "draw", "exit",
         "accepted setboard", "rejected usermove", "rating 2100 1850", "name Nf3 Bxe5", "ics -",
         "variant normal", "option Nf3=1", "cores 2", "egtpath syzygy /e2e4", "protover 2", "nps 0",
         "result 1-0 {Nf3 mates}", "otim 6000", "time -50", "st 0.5", "sd 3", "level 40 0:30 0",
-        "level 0 2 12", "level 0 0.5 0.1", "memory 64", "xyzzy", "Xboard", "e", "exclude"};
+        "level 0 2 12", "level 0 0.5 0.1", "memory 64", "pause", "resume", "draw g1f3"};
     for (const char* command : commands) {
         const EngineRun run = runChecked(dir, std::string("xboard\nnew\nforce\n") + command + "\n" + ProbeMoves + "quit\n");
         EXPECT_EQ(said(run), "") << command;
     }
+}
+
+// A first word the engine does not know is answered as the protocol asks, and nothing else on
+// its line is carried out, in play and in analysis: its argument would otherwise be played.
+TEST(XboardBadInput, AnUnknownCommandIsAnsweredAndNothingOnItsLineIsPlayed) {
+    EngineDirectory dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"xyzzy", "xyzzy"},
+        {"Xboard", "Xboard"},
+        {"e", "e"},
+        {"frobnicate g1f3", "frobnicate"},
+        {"frobnicate g1f3 new quit", "frobnicate"},
+    };
+    for (const auto& [line, word] : cases) {
+        const EngineRun run = runChecked(dir, std::string("xboard\nnew\nforce\n") + line + "\n" + ProbeMoves + "quit\n");
+        EXPECT_EQ(said(run), std::string("Error (unknown command): ") + word + "\n") << line;
+    }
+    EngineSession engine(dir);
+    engine.send("xboard\nprotover 2\nnew\nforce\npost\nanalyze\nfrobnicate e2e4\ne2e4\nping 1\n");
+    std::string seen;
+    ASSERT_TRUE(engine.readUntil("pong 1", ReplyTimeout, &seen));
+    EXPECT_NE(seen.find("Error (unknown command): frobnicate\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("Illegal move"), std::string::npos) << "e2e4 was played before it came:\n" << seen;
+    engine.send("exit\nquit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
 }
 
 TEST(XboardBadInput, AClockCommandWhoseNumberDoesNotReadChangesNothing) {

@@ -153,6 +153,11 @@ TEST(Play, AMateOnTheHundredthHalfMoveIsPlayedAndWins) {
     EXPECT_NE(text.find("move a1a8\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1-0"), std::string::npos) << text;
     EXPECT_EQ(text.find("1/2-1/2"), std::string::npos) << text;
+
+    // The same mate played by the GUI: the mated engine says it lost, and claims no draw.
+    const EngineRun mated = runChecked(
+        dir, "xboard\nprotover 2\nsetboard 6k1/8/6K1/8/8/8/8/R7 w - - 99 100\nforce\na1a8\ngo\n");
+    EXPECT_EQ(said(mated), "1-0 {Drogun mated 0}\n");
 }
 
 }  // namespace
