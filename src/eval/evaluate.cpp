@@ -215,3 +215,24 @@ std::int16_t evaluate() {
     const std::int16_t fromWhite = std::int16_t(score);
     return sideToMove == White ? fromWhite : std::int16_t(-fromWhite);
 }
+
+EvalTerms evaluationTerms() {
+    EvalTerms terms;
+    const int material = position.material;
+    if (material < BareKingsMaterial && !(whitePawns | blackPawns)) {
+        terms.bareKings = true;
+        return terms;
+    }
+    const std::int16_t* const kingTable = pstByMaterial[KingKind][material];
+    terms.kings = kingTable[whiteKingSquare] - kingTable[blackKingSquare];
+    if (material >= ShelterMaterial) {
+        terms.shelter = shelter<WhiteShortWing>() + shelter<WhiteLongWing>() - shelter<BlackShortWing>() -
+                        shelter<BlackLongWing>();
+    }
+    terms.pawns = pawnScore(pstByMaterial[PawnKind][material]);
+    if (pieceSums.key != position.hashKey) recountPieceSums();
+    terms.pieces = pieceSums.band[material >= PieceTableBandMaterial ? 0 : 1];
+    terms.bishopPair = (hasBishopPair(whiteBishops) ? BishopPairBonus : 0) - (hasBishopPair(blackBishops) ? BishopPairBonus : 0);
+    terms.rookFiles = rookFiles(whiteRooks, whitePawns, blackPawns) - rookFiles(blackRooks, blackPawns, whitePawns);
+    return terms;
+}

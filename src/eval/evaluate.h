@@ -31,6 +31,20 @@ void clearPawnHashTable();
 // pawnHashTable, and pieceSums when they belong to another placement.
 std::int16_t evaluate();
 
+// The evaluation of the live position term by term, in centipawns from White's view, as
+// evaluate adds them up: for the developer's "eval" command, never in the search.
+struct EvalTerms {
+    bool bareKings = false;  // too little left to mate: every term 0, the score a draw
+    int kings = 0;           // the kings' squares
+    int shelter = 0;         // pawn shelters of castled kings
+    int pawns = 0;           // pawns: material, squares and structure
+    int pieces = 0;          // the other men: material and squares
+    int bishopPair = 0;
+    int rookFiles = 0;       // rooks on open and half-open files
+    int total() const { return kings + shelter + pawns + pieces + bishopPair + rookFiles; }
+};
+EvalTerms evaluationTerms();
+
 // The material and piece-square terms of all knights, bishops, rooks and queens, White's men
 // counted up and Black's down, once with the tables 1 of those kinds (band 0, from
 // PieceTableBandMaterial up) and once with the tables 2 (band 1), so that evaluate need not

@@ -67,6 +67,28 @@ TEST_F(Evaluate, ColourFlipLeavesTheScoreUnchanged) {
     }
 }
 
+// The developer's term-by-term account adds up to what the search is given, in positions that
+// use every term: shelters, pawn structure, the bishop pair, rooks on open files, both bands.
+TEST_F(Evaluate, TheTermsAddUpToTheEvaluation) {
+    const char* const fens[] = {
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b",
+        "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w",
+        "2kr3r/ppp2ppp/8/3P4/8/8/PP3PPP/2KR3R w",
+        "r3k2r/1pp2p1p/p1n3p1/8/3PP3/P4N2/1P3PPP/2B1KB1R w",
+        "6k1/5ppp/8/8/1B6/8/5PPP/3R2K1 b",
+        "8/2p5/1P6/8/4k3/8/5K2/8 w",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        const int score = evaluateFen(fen);
+        const EvalTerms terms = evaluationTerms();
+        EXPECT_FALSE(terms.bareKings);
+        EXPECT_EQ(sideToMove == White ? terms.total() : -terms.total(), score);
+    }
+    placeFen("4k3/8/8/8/8/8/8/4KB2 w");
+    EXPECT_TRUE(evaluationTerms().bareKings);
+}
+
 // Scores worked out by hand, term by term, from White's view with White to move.
 struct ScoreCase {
     const char* fen;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/session/dev_commands.h"
 #include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
@@ -283,6 +284,24 @@ bool needsPosition(const std::string& word) {
     return false;
 }
 
+// The developer's "d", "eval" and "perft N", on the game position as it stands (a GUI sends
+// none of them; a person at the console does).
+void RunDeveloperCommand(const std::string& word, std::istream& input) {
+    const std::vector<std::string> fields = WordsOf(restOfLine(input));
+    if (!needsPosition(word)) return;
+    std::vector<std::string> lines;
+    if (word == "d") {
+        lines = BoardLines();
+    } else if (word == "eval") {
+        lines = EvalLines();
+    } else {
+        lines = PerftLines(fields.empty() ? 0 : int(ReadNumber(fields[0]).value_or(0)));
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    std::fputs(text.c_str(), stdout);
+}
+
 // "undo" takes back one move (xboard sends it in force mode), "remove" the last move of each
 // side; either way the engine goes on in the mode it was in.
 void TakeBackMoves(int count, const char* command) {
@@ -331,7 +350,8 @@ bool knownCommand(const std::string& word) {
     for (const char* prefix : {"time", "go", "new", "result", "level", "force", "setboard", "quit", "white", "black"})
         if (startsWith(word, prefix)) return true;
     for (const char* command : {"ping", "post", "nopost", "hard", "easy", "otim", "st", "sd", "memory", "?",
-                                "benchmark", "test", "undo", "remove", "analyze", "variant", "edit", "exit", "."})
+                                "benchmark", "test", "undo", "remove", "analyze", "variant", "edit", "exit", ".",
+                                "d", "eval", "perft"})
         if (word == command) return true;
     return takesArguments(word);
 }
@@ -528,6 +548,8 @@ bool Dispatch(const std::string& word, std::istream& input) {
         ReadVariant(input);
     } else if (word == "edit") {
         EditPosition(input);
+    } else if (word == "d" || word == "eval" || word == "perft") {
+        RunDeveloperCommand(word, input);
     } else if (knownCommand(word)) {
         LogRestOfLine(input);
     } else {
