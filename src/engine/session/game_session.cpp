@@ -307,7 +307,13 @@ GoOutcome GameSession::Go(const GoRequest& request) {
         }
     }
     goFromBook_ = lastMoveFromBook_;
-    const SearchBudget budget = budgetFor(request.clock, lastMoveFromBook_);
+    SearchBudget budget = budgetFor(request.clock, lastMoveFromBook_);
+    if (request.nodesPerSecond > 0 && budget.timed) {
+        request_.nodes = std::max<std::uint64_t>(1, std::uint64_t(budget.moveTime) * request.nodesPerSecond / 1000);
+        budget.timed = false;
+        budget.extraTime = 0;
+        logLine("-M: node budget for the move: ", request_.nodes);
+    }
     lastMoveFromBook_ = false;
     startSearch(budget, request.ponder ? Activity::Pondering : Activity::Thinking, true);
     return GoOutcome::Searching;

@@ -57,6 +57,9 @@ struct GoRequest {
     std::uint64_t nodes = 0;     // about this many nodes of every kind; 0: none
     int mateMoves = 0;           // until a mate in this many moves or fewer; 0: none
     std::vector<Move> rootMoves; // only these moves at the root, legal ones; empty: every move
+    // The clock counts nodes, this many a second (xboard's "nps"): the move's time becomes a
+    // node budget, the same on every machine. 0: the clock counts time.
+    std::uint64_t nodesPerSecond = 0;
 };
 
 enum class GoOutcome { NoPosition, DrawClaimed, BookMove, Searching };

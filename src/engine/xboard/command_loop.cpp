@@ -158,6 +158,11 @@ void ReadDepthLimit(const std::string& command, std::istream& input) {
     if (readOneField(command, input, IsCountText, depth)) SetDepthLimit(fieldValue(depth));
 }
 
+void ReadNodeRate(const std::string& command, std::istream& input) {
+    std::string rate;
+    if (readOneField(command, input, IsCountText, rate)) nodeRate = std::uint64_t(std::max<long long>(0, fieldValue(rate)));
+}
+
 // "memory N": the megabytes the tables may take. The transposition table takes the largest
 // power of two within N (1 at least); the pawn cache's fixed 2 MB are left out of the sum, so
 // that xboard's usual "memory 64" keeps the table at its own 64 MB rather than halving it. No
@@ -185,6 +190,7 @@ void SetUp(const char* text) {
 
 void NewGame() {
     SetUp(initialFen);
+    nodeRate = 0;
     StartNewGameClock();
     forceMode = false;
 }
@@ -338,7 +344,7 @@ void Go() {
 // feature's name, a player's name or a rating could read as a move or a command.
 bool takesArguments(const std::string& word) {
     for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores", "egtpath",
-                                "protover", "nps", "setscore", "xboard", "random", "computer", "draw", "hint",
+                                "protover", "setscore", "xboard", "random", "computer", "draw", "hint",
                                 "bk", "pause", "resume", "playother", "exclude", "include", "lift", "put",
                                 "hover", "usermove"})
         if (word == command) return true;
@@ -349,7 +355,7 @@ bool takesArguments(const std::string& word) {
 bool knownCommand(const std::string& word) {
     for (const char* prefix : {"time", "go", "new", "result", "level", "force", "setboard", "quit", "white", "black"})
         if (startsWith(word, prefix)) return true;
-    for (const char* command : {"ping", "post", "nopost", "hard", "easy", "otim", "st", "sd", "memory", "?",
+    for (const char* command : {"ping", "post", "nopost", "hard", "easy", "otim", "st", "sd", "memory", "nps", "?",
                                 "benchmark", "test", "undo", "remove", "analyze", "variant", "edit", "exit", ".",
                                 "d", "eval", "perft"})
         if (word == command) return true;
@@ -530,6 +536,8 @@ bool Dispatch(const std::string& word, std::istream& input) {
         ReadDepthLimit(word, input);
     } else if (word == "memory") {
         ReadMemory(word, input);
+    } else if (word == "nps") {
+        ReadNodeRate(word, input);
     } else if (word == "?") {
         // Nothing to move now: the engine is not thinking.
     } else if (word == "benchmark") {
@@ -617,6 +625,7 @@ void RunCommands(std::istream& source, const std::string& firstWord) {
     forceMode = true;
     requestedSide.reset();
     postThinking = false;
+    nodeRate = 0;
     Handshake(firstWord);
     heldLines.clear();
     SessionInput input(source, ApplySearchEvent);

@@ -10,6 +10,7 @@
 #include "notation/move_text.h"
 
 bool postThinking = false;
+std::uint64_t nodeRate = 0;
 
 namespace {
 
@@ -67,5 +68,6 @@ void PlayEngineMove() {
     GoRequest request;
     request.clock = XboardClockReport(gameSession.FullmoveNumber());
     request.claimsDraws = true;
+    request.nodesPerSecond = nodeRate;
     gameSession.Go(request);
 }

@@ -9,6 +9,9 @@
 // "post" and "nopost": whether the engine's searches print a thinking line per completed
 // iteration.
 extern bool postThinking;
+// "nps N": the engine's clock counts N nodes a second, until the next "new"; 0 for a clock of
+// time (an "nps 0" too: the one thread's time is its processor time).
+extern std::uint64_t nodeRate;
 
 // What the session tells the xboard GUI.
 extern const SessionDoor xboardDoor;
