@@ -2,6 +2,7 @@
 #include "search/search_line.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "board/position.h"
 #include "movegen/legal_moves.h"
@@ -110,6 +111,38 @@ bool completeMate(Move* out, int plies) {
     return !mating;
 }
 
+// Longer mates' last plies are looked for by a search for any line that mates in time, within
+// a budget of positions visited: the defender's move is then only a move that is mated in time
+// (the table's first, the defence the search preferred), and the line shown ends in the mate
+// announced even when the table kept no more of it.
+constexpr int FoundMatePlies = 9;
+constexpr int FoundMateBudget = 20000;
+
+// Writes `plies` moves from the live position that end in checkmate, if the budget finds them;
+// takes everything back.
+bool findMateLine(Move* out, int plies, int& budget) {
+    Move moves[MoveListCapacity];
+    const int count = legalMoves(moves);
+    if (plies == 0) return count == 0 && sideToMoveInCheck();
+    if (count == 0 || --budget < 0) return false;
+    // The table's move first: the line the search itself would show, where it kept one.
+    if (const HashEntry* entry = ttLookup(); entry != nullptr) {
+        for (int i = 1; i < count; ++i)
+            if (moves[i] == entryMove(*entry)) std::swap(moves[0], moves[i]);
+    }
+    for (int i = 0; i < count && budget >= 0; ++i) {
+        PlayedLine played;
+        if (!played.play(moves[i])) return false;
+        // The last move of the mating side gives check or nothing.
+        if (plies == 1 && !sideToMoveInCheck()) continue;
+        if (findMateLine(out + 1, plies - 1, budget)) {
+            out[0] = moves[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -141,9 +174,26 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
     // missing ones alone, then with one more taken back at a time. Where that finds no mate, the
     // line stays as it was.
     if (mate) {
+        bool completed = false;
         for (int need = plies - count; need <= CompletedMatePlies; ++need) {
             Move tail[CompletedMatePlies];
             if (completeMate(tail, need)) {
+                for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
+                count = plies;
+                completed = true;
+                break;
+            }
+            if (line.length() == 0) break;
+            line.takeBack();
+        }
+        // Longer ones, as far as the budget goes: from the line's end, then with one more of its
+        // moves taken back at a time.
+        line.takeBackAll();
+        for (int i = 0; i < count; ++i) line.play(moves[i]);
+        int budget = FoundMateBudget;
+        for (int need = plies - count; !completed && need <= FoundMatePlies && budget > 0; ++need) {
+            Move tail[FoundMatePlies];
+            if (need > CompletedMatePlies && findMateLine(tail, need, budget)) {
                 for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
                 count = plies;
                 break;

@@ -95,4 +95,41 @@ TEST_F(SearchLineTest, AMatesLineIsCompletedAndEndsInTheMate) {
     }
 }
 
+// Mates longer than trying every move can afford, the mated side's among them: the line shown
+// is as long as the mate announced and ends in it, whatever defence it takes.
+TEST_F(SearchLineTest, ALongerMatesLineIsFoundToItsEnd) {
+    struct LongCase {
+        const char* name;
+        const char* fen;
+        int score;
+        std::vector<const char*> searched;
+    };
+    const LongCase cases[] = {
+        {"mated in three, only the first move kept", "r1b3r1/pppp1p1p/8/8/1kRQ1B2/8/4BPPP/4b1K1 b - - 0 27",
+         -(MateBase - 6), {"b4b3"}},
+        {"mating in three, nothing kept", "r1b3r1/pppp1p1p/8/8/2RQ1B2/1k6/4BPPP/4b1K1 w - - 1 28", MateBase - 5, {}},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFen(c.fen);
+        SearchLine& root = searchLines[0];
+        root.length = int(c.searched.size());
+        root.tableContinues = true;
+        for (std::size_t i = 0; i < c.searched.size(); ++i) root.moves[i] = moveOf(c.searched[i]);
+        const HashKey key = position.hashKey;
+        Move moves[63];
+        const int count = SearchedLine(moves, 63, c.score);
+        EXPECT_EQ(position.hashKey, key);
+        EXPECT_TRUE(positionIsConsistent("after SearchedLine"));
+        const int plies = c.score > 0 ? MateBase - c.score : MateBase + c.score;
+        EXPECT_EQ(count, plies);
+        bool mates = false;
+        const std::vector<std::string> shown = texts(moves, count, mates);
+        EXPECT_TRUE(mates) << ::testing::PrintToString(shown);
+        if (!c.searched.empty()) {
+            EXPECT_EQ(shown.front(), c.searched.front());
+        }
+    }
+}
+
 }  // namespace
