@@ -18,7 +18,9 @@
 #include "engine/xboard/analysis.h"
 #include "engine/xboard/engine_move.h"
 #include "engine/xboard/move_word.h"
+#include "engine/xboard/root_moves.h"
 #include "engine/xboard/xboard_clock.h"
+#include "engine/xboard/xboard_options.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
@@ -286,6 +288,15 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
         PrintAnalysisStatus();
     } else if (word == "ping") {
         AnswerPing(input);
+    } else if (word == "exclude" || word == "include" || word == "option") {
+        // The analysis starts again with the new root moves or setting.
+        PauseAnalysis();
+        if (word == "option") {
+            ReadOption(input);
+        } else {
+            ReadExclusion(word, input);
+        }
+        ResumeAnalysis();
     } else if (move && !IsCoordinateText(word)) {
         // No move of any position: the analysis goes on.
         ReportIllegalMove(word);
@@ -344,6 +355,8 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         ReadTime(word, input);
     } else if (word == "otim") {
         ReadOpponentClock(word, input);
+    } else if (word == "hint" && pondering) {
+        AnswerHint();
     } else if (word == "easy") {
         // Not pondering yet: none may start after the move.
         gameSession.RefusePondering();
@@ -366,7 +379,7 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
 // Commands of xboard's that the engine has no use for, whose arguments are only logged: a
 // feature's name, a player's name or a rating could read as a move or a command.
 bool takesArguments(const std::string& word) {
-    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores",
+    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "cores",
                                 "egtpath", "protover", "nps", "setscore"})
         if (word == command) return true;
     return false;
@@ -440,6 +453,12 @@ bool Dispatch(const std::string& word, std::istream& input) {
         EnterAnalysis();
     } else if (word == "variant") {
         ReadVariant(input);
+    } else if (word == "option") {
+        ReadOption(input);
+    } else if (word == "exclude" || word == "include") {
+        ReadExclusion(word, input);
+    } else if (word == "hint") {
+        AnswerHint();
     } else if (takesArguments(word)) {
         LogRestOfLine(input);
     }
@@ -464,6 +483,8 @@ void announceFeatures() {
                 "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature variants=\"normal\"\n"
                 "feature myname=\"Drogun %s\"\n",
                 drogunVersion);
+    PrintExcludeFeature();
+    PrintOptionFeatures();
 }
 
 }  // namespace
