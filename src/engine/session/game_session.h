@@ -148,7 +148,8 @@ public:
 private:
     enum class Activity { Idle, Thinking, Pondering, Analysing, Hinting };
 
-    // The limits of request_ hold for a search of the engine's own, none for any other.
+    // The limits of request_ hold for a search of the engine's own and for an analysis of
+    // some root moves only, none for any other.
     void startSearch(const SearchBudget& budget, Activity activity, bool limited = false);
     SearchBudget budgetFor(const ClockReport& clock, bool firstOutOfBook) const;
     void apply(IterationReport& report);
