@@ -1,6 +1,7 @@
 // The log file, its lock and its name.
 #include "platform/log.h"
 
+#include <cstdio>
 #include <ios>
 
 #ifdef _WIN32
@@ -19,12 +20,24 @@ std::mutex logMutex;
 namespace {
 
 std::string logFileName;
+// Whether OpenLog has run, and whether the Log is on (opened and not turned off).
+bool logOpened = false;
+bool logOn = false;
 
 // Takes the named file for this process alone, emptied, and keeps it taken until the process
 // ends: the system lets go of the lock when it does, even when it is killed, so no stale claim
 // outlives a crash. False when another process holds it; the file is not touched then.
 // A file system that knows no locks still gives the file, as it did before there were two.
 #ifdef _WIN32
+// The handle that holds the file's lock, until the Log is turned off.
+HANDLE heldFile = INVALID_HANDLE_VALUE;
+
+void letGoOfFile() {
+    if (heldFile == INVALID_HANDLE_VALUE) return;
+    CloseHandle(heldFile);
+    heldFile = INVALID_HANDLE_VALUE;
+}
+
 bool takeFile(const char* name) {
     const HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -43,11 +56,21 @@ bool takeFile(const char* name) {
     }
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
     SetEndOfFile(file);
-    return true;  // the handle stays open with its lock for the process's life
+    heldFile = file;
+    return true;  // the handle stays open with its lock while the Log is on
 }
 
 unsigned processId() { return unsigned(_getpid()); }
 #else
+// The descriptor that holds the file's lock, until the Log is turned off.
+int heldFile = -1;
+
+void letGoOfFile() {
+    if (heldFile < 0) return;
+    close(heldFile);
+    heldFile = -1;
+}
+
 bool takeFile(const char* name) {
     const int file = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (file < 0) return true;  // the stream's own open fails alike and writes nothing
@@ -57,7 +80,8 @@ bool takeFile(const char* name) {
     }
     // A file that cannot be emptied is no regular file (a terminal, say): written on as it is.
     [[maybe_unused]] const int emptied = ftruncate(file, 0);
-    return true;  // the descriptor stays open with its lock for the process's life
+    heldFile = file;
+    return true;  // the descriptor stays open with its lock while the Log is on
 }
 
 unsigned processId() { return unsigned(getpid()); }
@@ -73,16 +97,43 @@ std::ostream& operator<<(std::ostream& out, Hex hex) {
 }
 
 void OpenLog() {
-    if (takeFile(LogName)) {
-        // Appending to the emptied file: a truncating open could clash with the lock's handle.
-        logFileName = LogName;
-        Log.open(logFileName, std::ios::out | std::ios::app);
-        return;
+    bool own = true;
+    {
+        // The Log may be turned on again while the search thread writes.
+        const std::lock_guard<std::mutex> lock(logMutex);
+        logOpened = true;
+        logOn = true;
+        Log.clear();
+        own = takeFile(LogName);
+        if (own) {
+            // Appending to the emptied file: a truncating open could clash with the lock's handle.
+            logFileName = LogName;
+            Log.open(logFileName, std::ios::out | std::ios::app);
+        } else {
+            logFileName = "Drogun-" + std::to_string(processId()) + ".log";
+            Log.open(logFileName, std::ios::out | std::ios::trunc);
+        }
     }
-    logFileName = "Drogun-" + std::to_string(processId()) + ".log";
-    Log.open(logFileName, std::ios::out | std::ios::trunc);
-    logLine("-M: ", LogName, " is in use by another running Drogun; this process logs to ",
-            logFileName);
+    if (!own)
+        logLine("-M: ", LogName, " is in use by another running Drogun; this process logs to ",
+                logFileName);
 }
 
 const std::string& LogFileName() { return logFileName; }
+
+// The file goes with the Log: a tester that turns the Log off wants no file to collect. Its
+// name stays known, for the GUI that asks where the Log would be.
+void SetLogging(bool on) {
+    if (!logOpened || on == logOn) return;
+    if (on) {
+        OpenLog();
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(logMutex);
+    logOn = false;
+    Log.close();
+    letGoOfFile();
+    std::remove(logFileName.c_str());
+}
+
+bool Logging() { return logOn; }

@@ -26,6 +26,12 @@ void OpenLog();
 // held by another process. Empty before OpenLog.
 const std::string& LogFileName();
 
+// Turns the Log off (its file, this process's own, is removed and let go) or on again (opened
+// anew as OpenLog does). Only a Log that OpenLog opened can be turned off and on: the tools
+// and tests that never open one are left without. Lines written while it is off go nowhere.
+void SetLogging(bool on);
+bool Logging();
+
 // A 32-bit number written in lowercase hexadecimal without prefix or fill.
 struct Hex {
     std::uint32_t value;

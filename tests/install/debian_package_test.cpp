@@ -24,7 +24,7 @@ const fs::path SourceDir = fs::path(__FILE__).parent_path().parent_path().parent
 // The handshake up to the engine's name, which carries the version.
 constexpr const char* Handshake =
     "\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\n"
-    "feature sigterm=0\nfeature memory=1\nfeature variants=\"normal\"\nfeature myname=\"Drogun ";
+    "feature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants=\"normal\"\nfeature myname=\"Drogun ";
 
 std::string version() {
     std::string text = readText(SourceDir / "VERSION");

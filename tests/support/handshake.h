@@ -11,8 +11,10 @@
 
 inline const std::string Features =
     "\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\n"
-    "feature sigterm=0\nfeature memory=1\nfeature variants=\"normal\"\n"
-    "feature myname=\"Drogun " + std::string(drogunVersion) + "\"\nfeature done=1\n";
+    "feature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants=\"normal\"\n"
+    "feature myname=\"Drogun " + std::string(drogunVersion) + "\"\nfeature exclude=1\n"
+    "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
+    "feature option=\"Move Overhead -spin 0 0 5000\"\nfeature option=\"Log -check 1\"\nfeature done=1\n";
 
 // Every setup that asks for the book says so while no book file is there.
 inline const std::string BookError = "tellusererror BOOK ERROR!";

@@ -31,6 +31,7 @@ constexpr std::uint32_t MarginFloorMs = 30;
 constexpr std::uint32_t MarginCeilingMs = 500;
 
 std::atomic<std::uint32_t> worstAnswerDelayMs{0};
+std::atomic<std::uint32_t> moveOverheadMs{0};
 
 std::uint32_t clampToMs(std::int64_t value) {
     return std::uint32_t(std::clamp<std::int64_t>(value, 0, UINT32_MAX));
@@ -43,6 +44,10 @@ void NoteAnswerDelay(std::uint32_t milliseconds) {
     while (milliseconds > worst && !worstAnswerDelayMs.compare_exchange_weak(worst, milliseconds)) {
     }
 }
+
+void SetMoveOverhead(std::uint32_t milliseconds) { moveOverheadMs.store(milliseconds); }
+
+std::uint32_t MoveOverheadMs() { return moveOverheadMs.load(); }
 
 void ForgetAnswerDelays() { worstAnswerDelayMs.store(0); }
 
@@ -57,7 +62,8 @@ SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook) {
         budget.untilStop = true;
         return budget;
     }
-    const std::int64_t margin = SafetyMarginMs();
+    // The GUI's lag is no overhead the engine can measure: it comes on top of the margin.
+    const std::int64_t margin = std::int64_t(SafetyMarginMs()) + MoveOverheadMs();
     if (report.fixedMs >= 0) {
         budget.timed = true;
         budget.moveTime = clampToMs(std::max<std::int64_t>(report.fixedMs - margin, report.fixedMs / 2));

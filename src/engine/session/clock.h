@@ -41,5 +41,9 @@ SearchBudget BudgetFor(const ClockReport& report, bool firstOutOfBook);
 // output, as measured on the moves so far (the largest seen). The safety margin grows with it.
 void NoteAnswerDelay(std::uint32_t milliseconds);
 std::uint32_t SafetyMarginMs();
+// The GUI's own lag, as its user sets it (the "Move Overhead" option): milliseconds kept back
+// from every move's time on top of the safety margin. 0 at the start.
+void SetMoveOverhead(std::uint32_t milliseconds);
+std::uint32_t MoveOverheadMs();
 // Back to no delay measured, as in a fresh process (the clock's tests start from there).
 void ForgetAnswerDelays();

@@ -35,11 +35,14 @@ void logBudget(const SearchBudget& budget) {
 }
 
 // The move to play for a search's result: the searched move when it is legal, otherwise the
-// first legal move (a search cut off before anything was known of the root may leave none or
-// an untested one). NoMove without a legal move.
+// first legal move the root may search (a search cut off before anything was known of the
+// root may leave none or an untested one). NoMove without a legal move.
 Move moveToPlay(Move searched) {
-    if (isLegalMove(searched)) return searched;
-    const Move move = firstLegalMove();
+    if (isLegalMove(searched) && rootMoveAllowed(searched)) return searched;
+    Move moves[MoveListCapacity];
+    const int count = legalMoves(moves);
+    const Move* allowed = std::find_if(moves, moves + count, rootMoveAllowed);
+    const Move move = allowed != moves + count ? *allowed : firstLegalMove();
     if (move != NoMove) logLine("-M: no legal move from the search, the first legal move stands in");
     return move;
 }

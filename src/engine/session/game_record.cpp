@@ -30,6 +30,7 @@ std::vector<Move> gameMoves;
 // The setup's move number, and whether Black was to move there.
 int setupFullmove = 1;
 bool setupBlackToMove = false;
+std::uint64_t gameChanges = 0;
 
 // The initial position, White to move (the key alone does not tell the side).
 bool isBookStart() { return position.hashKey == InitialPositionKey && sideToMove == White; }
@@ -87,10 +88,14 @@ void RecordSetup(const char* text, bool loadBook) {
     gameKnown = true;
     gameGoesOn = false;
     gameMoves.clear();
+    ++gameChanges;
 }
 
 void RecordPositionEdit() {
-    if (!gameKnown) return;
+    if (!gameKnown) {
+        ++gameChanges;
+        return;
+    }
     const int fullmove = GameFullmoveNumber();
     char fen[FenTextSize];
     WriteFen(fen);
@@ -99,6 +104,7 @@ void RecordPositionEdit() {
 }
 
 void ForgetGame() {
+    ++gameChanges;
     gameKnown = false;
     gameGoesOn = false;
     gameMoves.clear();
@@ -106,6 +112,7 @@ void ForgetGame() {
 
 void PlayGameMove(Move move) {
     if (!CommitGameMove(move)) return;
+    ++gameChanges;
     if (gameKnown) gameMoves.push_back(move);
 }
 
@@ -120,6 +127,8 @@ bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves) {
 }
 
 int GameMoveCount() { return int(gameMoves.size()); }
+
+std::uint64_t GameChanges() { return gameChanges; }
 
 int GameFullmoveNumber() {
     return setupFullmove + int((gameMoves.size() + (setupBlackToMove ? 1 : 0)) / 2);
@@ -139,6 +148,7 @@ bool TakeBack(int count, const char* command) {
         taken += text;
     }
     gameMoves.resize(gameMoves.size() - std::size_t(count));
+    if (count > 0) ++gameChanges;
 
     SetupPosition(setupText.c_str());
     // The book's lines come back, as the setup had them: the search may have overwritten

@@ -4,6 +4,7 @@
 // be rebuilt exactly as play reached it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ int GameMoveCount();
 // The move number of the game's current position: the setup's (its FEN's sixth field, 1 when
 // it has none) counted on by the moves played since.
 int GameFullmoveNumber();
+
+// Counts the positions the game has reached anew: each setup, edit, forgotten game, move and
+// takeback adds one. What was said of one position (the moves left out of the engine's
+// choice, the reply a search expected) holds while the count stays.
+std::uint64_t GameChanges();
 
 // Takes back the last `count` moves of the game, as if they had never been played: the
 // position, its history for draw detection and the fifty-move count, the game copies read by

@@ -46,6 +46,10 @@ namespace {
 constexpr std::int16_t MatesInOneScore = MateBase - 1;
 // The count of earlier occurrences that makes a position a draw.
 constexpr std::uint8_t ThirdOccurrence = 2;
+// A hint with nothing known of the position: a search this short still sees the tactics a
+// player asking for a hint has missed, and answers before the player notices a wait.
+constexpr std::uint8_t HintSearchDepth = 6;
+constexpr std::uint32_t HintSearchMs = 250;
 
 // The search a wait waits for, and the last one whose answer was played.
 SearchNumber awaitedSearch = 0;
@@ -94,7 +98,7 @@ void GameSession::Apply(SearchEvent& event) {
 }
 
 void GameSession::apply(IterationReport& report) {
-    if (activity_ == Activity::Idle || report.search != number_) return;
+    if (activity_ == Activity::Idle || activity_ == Activity::Hinting || report.search != number_) return;
     if (activity_ == Activity::Pondering && expected_ != NoMove) {
         // The GUI shows the line from its own position, before the reply it has not played.
         report.pv.insert(report.pv.begin(), expected_);
@@ -136,8 +140,9 @@ void GameSession::apply(SearchAnswer& answer) {
     activity_ = Activity::Idle;
     answeredSearch = number_;
     // A pondering stopped without its reply (UCI's "stop") answers for the position it
-    // pondered; an analysis has nothing to answer.
-    if (finished == Activity::Analysing) return;
+    // pondered; an analysis has nothing to answer, the search for a hint only to Hint.
+    if (finished == Activity::Hinting) hint_ = answer.move;
+    if (finished == Activity::Analysing || finished == Activity::Hinting) return;
     playAnswer(answer);
 }
 
@@ -149,7 +154,11 @@ void GameSession::playAnswer(const SearchAnswer& answer) {
     if (shownFront_ != answer.move || answer.milliseconds > shownMs_) showAnswerLine(answer);
     char text[MoveTextSize];
     MoveToText(text, answer.move);
-    if (request_.playsMove) PlayGameMove(answer.move);
+    if (request_.playsMove) {
+        PlayGameMove(answer.move);
+        hint_ = answer.ponder;
+        hintAt_ = GameChanges();
+    }
     // The GUI has the move first (the Log's key line of it is written as it is played): every
     // line before it costs the GUI's clock.
     if (door_.move != nullptr) door_.move(answer.move, answer.ponder, false);
@@ -289,9 +298,18 @@ GoOutcome GameSession::Go(const GoRequest& request) {
     ponderRefused_ = false;
     expected_ = NoMove;
     if (request.claimsDraws && claimDrawnRoot()) return GoOutcome::DrawClaimed;
+    if (request_.rootMoves.empty() && rootChoice_.Restricted()) {
+        request_.rootMoves = rootChoice_.Allowed();
+        // As the GUI sees it, the side to move has no move to play.
+        if (request_.rootMoves.empty()) {
+            logLine("-M: every move is left out");
+            if (door_.noMove != nullptr) door_.noMove(sideToMoveInCheck(), Colour(sideToMove));
+            return GoOutcome::NoMoveLeft;
+        }
+    }
     // A search that must wait for a stop or a ponder hit searches even a book position.
     if (!request.ponder && !request.clock.infinite && ownBook_) {
-        if (const Move move = BookMove(); move != NoMove && allowedAtRoot(move, request.rootMoves)) {
+        if (const Move move = BookMove(); move != NoMove && allowedAtRoot(move, request_.rootMoves)) {
             // The GUI sees the move in a line of its own first, as of any move the engine plays.
             IterationReport line;
             line.depth = 1;
@@ -333,19 +351,21 @@ AnalysisOutcome GameSession::Analyse() {
         logLine("-M: no position to analyse");
         return AnalysisOutcome::NoPosition;
     }
+    request_ = GoRequest{};
+    request_.playsMove = false;
+    const bool restricted = rootChoice_.Restricted();
+    if (restricted) request_.rootMoves = rootChoice_.Allowed();
     Move moves[MoveListCapacity];
-    if (legalMoves(moves) == 0) {
+    if (legalMoves(moves) == 0 || (restricted && request_.rootMoves.empty())) {
         logLine("-M: no legal move to analyse");
         return sideToMoveInCheck() ? AnalysisOutcome::Mated : AnalysisOutcome::Stalemated;
     }
-    request_ = GoRequest{};
-    request_.playsMove = false;
     expected_ = NoMove;
     // The search starts one iteration past what the table already knows of the position, and
     // after a move in analysis that is often the previous search's depth: seconds may pass
     // before its first line. The table's exact verdict is shown at once instead, as its own
-    // depth with no nodes.
-    const HashEntry* entry = trustedRootEntry();
+    // depth with no nodes; it is no verdict on some of the moves only.
+    const HashEntry* entry = restricted ? nullptr : trustedRootEntry();
     if (entry != nullptr && entryBound(*entry) == BoundExact && entryDepth(*entry) >= int(FirstIteration)) {
         IterationReport report;
         report.depth = std::uint32_t(entryDepth(*entry));
@@ -355,8 +375,34 @@ AnalysisOutcome GameSession::Analyse() {
     }
     SearchBudget budget;
     budget.untilStop = true;
-    startSearch(budget, Activity::Analysing);
+    startSearch(budget, Activity::Analysing, restricted);
     return AnalysisOutcome::Started;
+}
+
+Move GameSession::Hint() {
+    if (activity_ == Activity::Pondering) return expected_;
+    if (Searching() || !positionIsPlayable()) return NoMove;
+    if (hintAt_ == GameChanges() && hint_ != NoMove && isLegalMove(hint_)) return hint_;
+    if (const HashEntry* entry = ttLookup(); entry != nullptr && isLegalMove(entryMove(*entry)))
+        return entryMove(*entry);
+    hint_ = searchHint();
+    hintAt_ = GameChanges();
+    return hint_;
+}
+
+// The search for a hint shows nothing and plays nothing; Hint waits for its answer.
+Move GameSession::searchHint() {
+    if (firstLegalMove() == NoMove) return NoMove;
+    logLine("-M: a short search for the hint");
+    SearchBudget budget;
+    budget.timed = true;
+    budget.moveTime = HintSearchMs;
+    budget.depth = HintSearchDepth;
+    hint_ = NoMove;
+    startSearch(budget, Activity::Hinting);
+    awaitedSearch = number_;
+    ApplySearchEventsUntil(awaitedAnswered);
+    return hint_;
 }
 
 void GameSession::SetOwnBook(bool use) { ownBook_ = use; }

@@ -11,6 +11,7 @@
 #include "board/types.h"
 #include "engine/session/clock.h"
 #include "engine/session/game_record.h"
+#include "engine/session/root_choice.h"
 #include "engine/session/search_events.h"
 #include "search/draw.h"
 #include "search/search_progress.h"
@@ -62,7 +63,9 @@ struct GoRequest {
     std::uint64_t nodesPerSecond = 0;
 };
 
-enum class GoOutcome { NoPosition, DrawClaimed, BookMove, Searching };
+// NoMoveLeft: every legal move was left out of the choice (RootMoves); the door heard of it
+// as of a side without a legal move.
+enum class GoOutcome { NoPosition, DrawClaimed, BookMove, Searching, NoMoveLeft };
 enum class AnalysisOutcome { NoPosition, Mated, Stalemated, Started };
 
 class GameSession {
@@ -101,10 +104,21 @@ public:
     int FullmoveNumber() const;
 
     // The engine's move, by the policy: a drawn position claimed, a book move played at once,
-    // or a search within the clock's budget that answers later through the door.
+    // or a search within the clock's budget that answers later through the door. A request
+    // without root moves of its own chooses among those RootMoves leaves.
     GoOutcome Go(const GoRequest& request);
-    // Analyses the position without limit until Cancel; the table's exact verdict first.
+    // Analyses the position without limit until Cancel; the table's exact verdict first. Only
+    // the moves RootMoves leaves are analysed; with none left the position counts as one
+    // without a legal move.
     AnalysisOutcome Analyse();
+    // The moves the GUI left out of the engine's choice at the root, for the game position.
+    RootChoice& RootMoves() { return rootChoice_; }
+    // A move to suggest to the side to move (xboard's "hint"), while no search runs or while
+    // pondering: the reply a pondering plays on, the reply the last search expected while the
+    // game stands where that search left it, the table's move (the book's among them), or
+    // else the move of a short search. NoMove without a position or a legal move, and while
+    // the engine thinks on its own move.
+    Move Hint();
     // Whether the engine plays from its book (UCI's "OwnBook"); on at the start.
     void SetOwnBook(bool use);
     // After each of its moves in play, the engine thinks on the reply the table expects.
@@ -135,9 +149,10 @@ public:
     void RunTestSuite(const char* fileName, std::uint8_t depth);
 
 private:
-    enum class Activity { Idle, Thinking, Pondering, Analysing };
+    enum class Activity { Idle, Thinking, Pondering, Analysing, Hinting };
 
-    // The limits of request_ hold for a search of the engine's own, none for any other.
+    // The limits of request_ hold for a search of the engine's own and for an analysis of
+    // some root moves only, none for any other.
     void startSearch(const SearchBudget& budget, Activity activity, bool limited = false);
     SearchBudget budgetFor(const ClockReport& clock, bool firstOutOfBook) const;
     void apply(IterationReport& report);
@@ -147,6 +162,7 @@ private:
     void showAnswerLine(const SearchAnswer& answer);
     void ponderOn(Move expected);
     bool claimDrawnRoot();
+    Move searchHint();
 
     SessionDoor door_;
     Activity activity_ = Activity::Idle;
@@ -170,6 +186,10 @@ private:
     // the engine.
     bool drawClaimed_ = false;
     std::uint64_t claimedDrawKey_ = 0;
+    RootChoice rootChoice_;
+    // The move to suggest in the game position of count hintAt_ (GameChanges).
+    Move hint_ = NoMove;
+    std::uint64_t hintAt_ = 0;
 };
 
 // The transposition table's sizes in megabytes: the one it starts with, and the bounds of

@@ -22,7 +22,9 @@
 #include "engine/xboard/edit_mode.h"
 #include "engine/xboard/engine_move.h"
 #include "engine/xboard/move_word.h"
+#include "engine/xboard/root_moves.h"
 #include "engine/xboard/xboard_clock.h"
+#include "engine/xboard/xboard_options.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/log.h"
@@ -343,9 +345,9 @@ void Go() {
 // Commands of xboard's that the engine has no use for, whose arguments are only logged: a
 // feature's name, a player's name or a rating could read as a move or a command.
 bool takesArguments(const std::string& word) {
-    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "option", "cores", "egtpath",
-                                "protover", "setscore", "xboard", "random", "computer", "draw", "hint",
-                                "bk", "pause", "resume", "playother", "exclude", "include", "lift", "put",
+    for (const char* command : {"accepted", "rejected", "name", "rating", "ics", "cores", "egtpath",
+                                "protover", "setscore", "xboard", "random", "computer", "draw",
+                                "bk", "pause", "resume", "playother", "lift", "put",
                                 "hover", "usermove"})
         if (word == command) return true;
     return false;
@@ -357,7 +359,7 @@ bool knownCommand(const std::string& word) {
         if (startsWith(word, prefix)) return true;
     for (const char* command : {"ping", "post", "nopost", "hard", "easy", "otim", "st", "sd", "memory", "nps", "?",
                                 "benchmark", "test", "undo", "remove", "analyze", "variant", "edit", "exit", ".",
-                                "d", "eval", "perft"})
+                                "d", "eval", "perft", "option", "exclude", "include", "hint"})
         if (word == command) return true;
     return takesArguments(word);
 }
@@ -397,6 +399,15 @@ bool DispatchWhileAnalysing(const std::string& word, std::istream& input) {
         PrintAnalysisStatus();
     } else if (word == "ping") {
         AnswerPing(input);
+    } else if (word == "exclude" || word == "include" || word == "option") {
+        // The analysis starts again with the new root moves or setting.
+        PauseAnalysis();
+        if (word == "option") {
+            ReadOption(input);
+        } else {
+            ReadExclusion(word, input);
+        }
+        ResumeAnalysis();
     } else if (move && !IsCoordinateText(word)) {
         // No move of any position: the analysis goes on.
         ReportIllegalMove(word);
@@ -462,6 +473,8 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
         ReadTime(word, input);
     } else if (word == "otim") {
         ReadOpponentClock(word, input);
+    } else if (word == "hint" && pondering) {
+        AnswerHint();
     } else if (word == "easy") {
         // Not pondering yet: none may start after the move.
         gameSession.RefusePondering();
@@ -558,6 +571,12 @@ bool Dispatch(const std::string& word, std::istream& input) {
         EditPosition(input);
     } else if (word == "d" || word == "eval" || word == "perft") {
         RunDeveloperCommand(word, input);
+    } else if (word == "option") {
+        ReadOption(input);
+    } else if (word == "exclude" || word == "include") {
+        ReadExclusion(word, input);
+    } else if (word == "hint") {
+        AnswerHint();
     } else if (knownCommand(word)) {
         LogRestOfLine(input);
     } else {
@@ -595,9 +614,11 @@ void announceFeatures() {
     if (greetedWith.compare(0, 6, "xboard") != 0)
         std::fputs("Engine works only with xboard protocol ver. 2\n", stdout);
     std::printf("\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\n"
-                "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature variants=\"normal\"\n"
+                "feature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants=\"normal\"\n"
                 "feature myname=\"Drogun %s\"\n",
                 drogunVersion);
+    PrintExcludeFeature();
+    PrintOptionFeatures();
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ TEST(XboardBadInput, AMalformedWordLeavesAnAnalysisRunning) {
 TEST(XboardBadInput, CommandsTheEngineHasNoUseForStaySilent) {
     EngineDirectory dir;
     const char* const commands[] = {
-        "hard", "easy", "post", "nopost", "computer", "random", "bk", "hint", ".", "draw", "exit",
+        "hard", "easy", "post", "nopost", "computer", "random", "bk", ".", "draw", "exit",
         "accepted setboard", "rejected usermove", "rating 2100 1850", "name Nf3 Bxe5", "ics -",
-        "variant normal", "option Nf3=1", "cores 2", "egtpath syzygy /e2e4", "protover 2", "nps 0",
+        "variant normal", "cores 2", "egtpath syzygy /e2e4", "protover 2", "nps 0",
         "result 1-0 {Nf3 mates}", "otim 6000", "time -50", "st 0.5", "sd 3", "level 40 0:30 0",
         "level 0 2 12", "level 0 0.5 0.1", "memory 64", "pause", "resume", "draw g1f3"};
     for (const char* command : commands) {
