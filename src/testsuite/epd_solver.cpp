@@ -85,12 +85,15 @@ std::string looseSan(const std::string& text) {
     return loose;
 }
 
-// The legal move of the live position the text names, in SAN or in coordinates; NoMove when
-// none. Matching against the SAN of every legal move resolves what the text alone cannot,
-// such as a knight move written without its file because the other knight is pinned.
+// The legal move of the live position the text names, in SAN or in coordinates (STS writes
+// some with the piece letter before them, "Bg7f8"); NoMove when none. Matching against the SAN
+// of every legal move resolves what the text alone cannot, such as a knight move written
+// without its file because the other knight is pinned.
 Move findMove(const std::string& text) {
     const std::string wanted = looseSan(text);
     if (wanted.empty()) return NoMove;
+    const std::string withoutPiece =
+        std::strchr("NBRQK", wanted[0]) != nullptr ? wanted.substr(1) : wanted;
     Move moves[MoveListCapacity];
     const int count = legalMoves(moves);
     for (int i = 0; i < count; ++i) {
@@ -98,7 +101,8 @@ Move findMove(const std::string& text) {
         MoveToSan(san, moves[i]);
         char coordinates[MoveTextSize];
         MoveToText(coordinates, moves[i]);
-        if (looseSan(san) == wanted || text == coordinates) return moves[i];
+        if (looseSan(san) == wanted || wanted == coordinates || withoutPiece == coordinates)
+            return moves[i];
     }
     return NoMove;
 }

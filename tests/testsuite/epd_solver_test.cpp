@@ -16,7 +16,8 @@ namespace {
 // Every record is decided at a low depth whatever the search's finer judgement: a back-rank
 // mate, a queen that must not take a defended pawn (asked for once as am, once as bm), and
 // a queen left en prise, scored by c0 once with the capture as the best move and once with
-// it as a lesser one. The STS lines keep STS's other operations and its DOS line ends.
+// it as a lesser one, written as some STS records write moves ("Qd1d5"). The STS lines keep
+// STS's other operations and its DOS line ends.
 const std::string Suite =
     "# a comment, then a blank line\n"
     "\n"
@@ -25,7 +26,7 @@ const std::string Suite =
     "4k3/8/4p3/3p4/8/8/8/3QK3 w - - 0 1 bm Qxd5; id \"blunder\";\n"
     "4k3/8/8/3q4/8/8/8/3QK3 w - - bm Qxd5; id \"STS.1\"; c0 \"Qxd5=10, Kf2=3\"; "
     "c7 \"Qxd5 Kf2\"; c8 \"10 3\"; c9 \"d1d5 e1f2\";\r\n"
-    "4k3/8/8/3q4/8/8/8/3QK3 w - - bm Kf2; id \"STS.2\"; c0 \"Kf2=10, Qxd5=6, Ke2=2\";\r\n";
+    "4k3/8/8/3q4/8/8/8/3QK3 w - - bm Kf2; id \"STS.2\"; c0 \"Kf2=10, Qd1d5=6, Ke2=2\";\r\n";
 
 struct EpdRun {
     int status = -1;
