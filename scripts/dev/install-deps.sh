@@ -65,7 +65,6 @@ if [ "$purpose" = ci ]; then
     needProgram x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
     # The Debian package is built with dpkg-dev's tools and checked by lintian; the Windows
     # zip needs zip and unzip. Wine stays optional: the zip's exe runs where it is.
-    needProgram dpkg-deb dpkg-dev
     needProgram dpkg-shlibdeps dpkg-dev
     needProgram lintian lintian
     needProgram zip zip
