@@ -24,23 +24,45 @@ exe:
 	cmake --build $(EXE_BUILD_DIR) -j $(JOBS) --target drogun
 	cp $(EXE_BUILD_DIR)/drogun "$(EXE)"
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# `make run` and `make test` first install what the machine lacks for them (apt-get, as root or
+# through sudo; without either the script prints the line to run and stops): the same script
+# .ci/run installs everything with. Every configure goes through scripts/dev/configure.sh,
+# which never leaves a half-configured build folder behind.
+INSTALL_DEPS = scripts/dev/install-deps.sh
+CONFIGURE = scripts/dev/configure.sh $(BUILD_DIR) $(BUILD_TYPE)
 
-build: $(BUILD_DIR)/CMakeCache.txt
+.PHONY: deps-engine deps-tests configure-engine configure-tests
+deps-engine:
+	@$(INSTALL_DEPS) engine
+deps-tests:
+	@$(INSTALL_DEPS) tests
+# The engine alone needs no test framework: a new build folder is made without the tests, and
+# one configured already is used as it is.
+configure-engine:
+	@$(CONFIGURE) engine
+configure-tests:
+	@$(CONFIGURE) tests
+
+build: configure-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The engine runs in run/ (RUN_DIR), next to copies of the shipped book and EPD file,
 # because it reads and writes its files in its working directory. Only the engine is built.
 RUN_DIR ?= run
-run: $(BUILD_DIR)/CMakeCache.txt
+run: deps-engine
+	@$(MAKE) --no-print-directory configure-engine
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
 	mkdir -p "$(RUN_DIR)"
 	cp -f data/Drogun.book data/ben.epd "$(RUN_DIR)/"
 	cd "$(RUN_DIR)" && "$(abspath $(BUILD_DIR))/drogun"
 
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+# Every test, then the list of the skipped ones with their reasons. CTEST_ARGS go to CTest
+# (-R, -E, -L ...); NO_SKIPS=1 fails the run when a test skips, as .ci/run does.
+CTEST_ARGS ?=
+NO_SKIPS ?= 0
+test: deps-tests
+	@$(MAKE) --no-print-directory build
+	DROGUN_NO_SKIPS=$(NO_SKIPS) scripts/dev/run-tests.sh $(BUILD_DIR) -j $(JOBS) $(CTEST_ARGS)
 
 # Every published perft count of the move generator suite, the large ones included, then the
 # speed of the start position to depth 6 and of the second suite position to depth 5. They run
@@ -108,7 +130,7 @@ INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book 
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
-install: $(BUILD_DIR)/CMakeCache.txt
+install: configure-engine
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
 	$(MAKE) --no-print-directory install-files
 
