@@ -30,7 +30,9 @@ const char* const HelpText =
     "       drogun --version       the version\n"
     "       drogun --help          this text\n"
     "In the engine's folder: Drogun.book (the opening book), Drogun.log (what it read and\n"
-    "thought); under xboard its own commands \"benchmark\" (ben.epd to depth 9) and \"test\".\n";
+    "thought); under xboard its own commands \"benchmark\" (ben.epd to depth 9) and \"test\".\n"
+    "Typed at the engine, for developers: \"d\" (the board, FEN and key), \"eval\" (the\n"
+    "evaluation term by term), \"perft N\" (UCI: \"go perft N\") and, under UCI, \"bench [DEPTH]\".\n";
 
 }  // namespace
 

@@ -43,19 +43,21 @@ bool readBenchDepth(const char* text, int& depth) {
 
 }  // namespace
 
-bool runBench(const std::string& epdText, int depth, const char* program, BenchTotals& totals) {
+bool runBench(const std::string& epdText, int depth, const char* program, BenchTotals& totals, bool ownThread) {
     totals = BenchTotals{};
     initEngineTables();
     // The killers and the pawn cache carry over from one position to the next, and the counts
     // are those of a fresh process: a second run in the same process starts where it did.
     clearKillers();
     clearPawnHashTable();
-    engineState = WaitingMove;
-    CreateSignals();
-    searchThread = StartSearchThread();
-    // Until the new thread rests in its idle handler, a search asked for could be taken as its
-    // first state and the start meant for it consumed after the search: both threads would wait.
-    StopEngine();
+    if (ownThread) {
+        engineState = WaitingMove;
+        CreateSignals();
+        searchThread = StartSearchThread();
+        // Until the new thread rests in its idle handler, a search asked for could be taken as its
+        // first state and the start meant for it consumed after the search: both threads would wait.
+        StopEngine();
+    }
     std::istringstream lines(epdText);
     std::string line;
     while (std::getline(lines, line)) {
@@ -64,7 +66,7 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
         if (!SetupPosition(line.c_str())) {
             std::fprintf(stderr, "%s: cannot read position %d: %s\n", program, number,
                          line.c_str());
-            endSearchThread();
+            if (ownThread) endSearchThread();
             return false;
         }
         const auto start = std::chrono::steady_clock::now();
@@ -86,11 +88,11 @@ bool runBench(const std::string& epdText, int depth, const char* program, BenchT
         totals.nodes += nodes;
         totals.seconds += seconds;
     }
-    endSearchThread();
+    if (ownThread) endSearchThread();
     return true;
 }
 
-int benchCommand(int argc, const char* const* argv) {
+int benchCommand(int argc, const char* const* argv, bool ownThread) {
     int depth = BenchCommandDepth;
     if (argc > 1 || (argc == 1 && !readBenchDepth(argv[0], depth))) {
         std::fprintf(stderr, "usage: drogun bench [depth 2..%d, default %d]\n", DeepestIteration,
@@ -98,7 +100,7 @@ int benchCommand(int argc, const char* const* argv) {
         return BadArguments;
     }
     BenchTotals totals;
-    if (!runBench(builtInBenchEpd, depth, "drogun bench", totals)) return 1;
+    if (!runBench(builtInBenchEpd, depth, "drogun bench", totals, ownThread)) return 1;
     // OpenBench's clients take the node count and the speed from the last lines that hold a
     // number next to "nodes" and "nps", so nothing after this may.
     std::printf("positions %d, depth %d, time %.3f s\n", totals.positions, depth, totals.seconds);

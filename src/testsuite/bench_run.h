@@ -26,9 +26,11 @@ struct BenchTotals {
 // the depth reached, the nodes (alpha-beta, root and quiescence), the time, the move and the
 // score. A line that is not a position ends the run with false, after a message on standard
 // error that starts with the program's name.
-bool runBench(const std::string& epdText, int depth, const char* program, BenchTotals& totals);
+// With ownThread false the search thread already running (a protocol session's) searches.
+bool runBench(const std::string& epdText, int depth, const char* program, BenchTotals& totals,
+              bool ownThread = true);
 
 // `drogun bench [depth]`: the built-in positions to BenchCommandDepth or the depth given, then
 // the summary whose last line OpenBench's clients read: "<nodes> nodes <speed> nps". The exit
 // status, 2 for a wrong argument.
-int benchCommand(int argc, const char* const* argv);
+int benchCommand(int argc, const char* const* argv, bool ownThread = true);

@@ -5,12 +5,15 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "book/game_setup.h"
 #include "engine/session/game_record.h"
+#include "engine/session/game_session.h"
 #include "eval/evaluate.h"
 #include "movegen/perft.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
 #include "platform/clock.h"
+#include "testsuite/bench_run.h"
 
 namespace {
 
@@ -94,4 +97,13 @@ std::vector<std::string> PerftLines(int depth) {
     lines.push_back(ms > 0 ? format("Time: %u ms, %" PRIu64 " nodes per second", unsigned(ms), total * 1000 / ms)
                            : format("Time: %u ms", unsigned(ms)));
     return lines;
+}
+
+void RunBenchInSession(const std::string& depthText) {
+    const char* const arguments[] = {depthText.c_str()};
+    benchCommand(depthText.empty() ? 0 : 1, arguments, false);
+    std::fflush(stdout);
+    gameSession.ForgetGame();
+    SetupPosition(initialFen);
+    RecordSetup(initialFen, false);
 }

@@ -14,3 +14,8 @@ std::vector<std::string> EvalLines();
 // blank line and "Nodes searched: N" as other engines print it, so perft tools can compare; an
 // error line for a depth out of range or an illegal position.
 std::vector<std::string> PerftLines(int depth);
+
+// "bench [depth]" typed in a protocol session: what `drogun bench` prints, searched on the
+// session's own thread (the signature holds with the default table size). The session is idle
+// before; after it the game is forgotten and the initial position quietly set up.
+void RunBenchInSession(const std::string& depthText);

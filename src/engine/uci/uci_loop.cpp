@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/dev_commands.h"
 #include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
 #include "engine/session/session_queue.h"
@@ -25,6 +26,12 @@ void Identify() {
     // A second engine in the same folder logs elsewhere: the tester must know where.
     if (LogFileName() != LogName) std::printf("info string log file %s\n", LogFileName().c_str());
     std::fputs("uciok\n", stdout);
+}
+
+void printLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    std::fputs(text.c_str(), stdout);
 }
 
 // The search, if one runs, ends and answers first.
@@ -50,9 +57,23 @@ bool Dispatch(const std::vector<std::string>& words) {
     } else if (command == "position") {
         EndSearch();
         SetUciPosition(rest);
+    } else if (command == "go" && !rest.empty() && rest[0] == "perft") {
+        EndSearch();
+        printLines(PerftLines(rest.size() > 1 ? int(ReadNumber(rest[1]).value_or(0)) : 0));
     } else if (command == "go") {
         EndSearch();
         StartUciSearch(ParseGoFields(rest));
+    } else if (command == "d" || command == "eval") {
+        // The position as the last "position" set it up, which a search would be moving.
+        if (gameSession.Searching()) {
+            std::printf("info string %s: not while the engine searches\n", command.c_str());
+        } else {
+            printLines(command == "d" ? BoardLines() : EvalLines());
+        }
+    } else if (command == "bench") {
+        EndSearch();
+        RunBenchInSession(rest.empty() ? std::string() : rest[0]);
+        ForgetUciPosition();
     } else if (command == "stop") {
         EndSearch();
     } else if (command == "ucinewgame") {
