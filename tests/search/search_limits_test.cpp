@@ -94,6 +94,20 @@ TEST_F(SearchLimitsTest, ADepthLimitBelowTwoSearchesOneIterationOfDepthOne) {
     EXPECT_EQ(rootBestScore, MateBase - 1);
 }
 
+// A deep exact entry for the root starts the search one iteration past it; a depth limit below
+// that still gets its iteration, shown in the Log, and no deeper one.
+TEST_F(SearchLimitsTest, ADepthLimitHoldsBelowTheDepthOfTheTablesRootEntry) {
+    for (const std::uint32_t limit : {1u, 2u, 3u, 6u}) {
+        SCOPED_TRACE(limit);
+        log.str("");
+        setUpFen(Middlegame);
+        ttStore(7, BoundExact, 40, moveOf("e2a6"));
+        maxDepth = limit;
+        EXPECT_TRUE(isLegalMove(iterativeDeepening()));
+        EXPECT_EQ(completedDepths(), std::vector<int>{int(limit)}) << log.str();
+    }
+}
+
 TEST_F(SearchLimitsTest, ARestrictionToSomeRootMovesSearchesOnlyThoseAndIgnoresTheTablesVerdict) {
     setUpFen(initialFen);
     // The table's verdict for the root, deep and exact, names a move outside the restriction.
