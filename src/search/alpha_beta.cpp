@@ -2,6 +2,8 @@
 // hash-move, killer and history order, and no extensions, reductions or pruning.
 #include "search/alpha_beta.h"
 
+#include <cstddef>
+
 #include "board/check.h"
 #include "board/position.h"
 #include "movegen/generators.h"
@@ -17,6 +19,12 @@
 #include "search/transposition.h"
 
 namespace {
+
+// The earlier occurrences that draw a position two or more plies below the root.
+constexpr std::uint8_t RepeatsBelowTheRootsChild = 2;
+
+// The ply stack's index of the search's root, for a node this far below it.
+std::ptrdiff_t rootIndex(int distance) { return (currentPly - plyStack) - distance; }
 
 // Out of line, so that the search's own frames do not carry the list.
 [[gnu::noinline]] bool hasLegalMove() {
@@ -39,13 +47,27 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     const int distance = int(iterationDepth) - depth;
     const bool drawn = isDraw(distance == 1 ? 1 : 2);
     startLine(distance, !drawn);
+    //    A stored result stands only where no move of the side to move goes back to a position
+    //    that the game before the root makes a repetition here: the search that stored it may
+    //    have known fewer of the game's positions, and its score, or the bound that would
+    //    narrow the window, would hide the draw one ply further on. Such a node keeps only the
+    //    table's move and searches.
     ProbeResult probe{false, 0, NoMove};
     if (!drawn) {
         const bool openWindow = beta - alpha > 1;
-        probe = ttProbe(std::int16_t(depth), alpha, beta, distance);
-        if (probe.endsNode) {
-            if (openWindow) recallLine(distance, probe.hashMove, probe.score);
-            return probe.score;
+        std::int16_t probedAlpha = alpha;
+        std::int16_t probedBeta = beta;
+        probe = ttProbe(std::int16_t(depth), probedAlpha, probedBeta, distance);
+        const bool scoreUsed = probe.endsNode || probedAlpha != alpha || probedBeta != beta;
+        if (scoreUsed && canRepeatGamePosition(RepeatsBelowTheRootsChild, rootIndex(distance))) {
+            probe.endsNode = false;
+        } else {
+            alpha = probedAlpha;
+            beta = probedBeta;
+            if (probe.endsNode) {
+                if (openWindow) recallLine(distance, probe.hashMove, probe.score);
+                return probe.score;
+            }
         }
     }
 

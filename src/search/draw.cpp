@@ -5,6 +5,8 @@
 
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "movegen/generators.h"
+#include "movegen/ply_record.h"
 
 namespace {
 
@@ -21,18 +23,35 @@ bool hasBareMaterial() {
     return position.material < MatingMaterial && (whitePawns | blackPawns) == 0;
 }
 
-// Visits the earlier entries of the ply stack that can hold the current position (the same
-// side to move, back to the one after the last irreversible move) and calls found(index) for
-// each that does, until it answers true. The index bound only matters for a stack whose
-// counters disagree with its depth.
+// Visits the earlier entries of the ply stack that can hold the position of this key (the same
+// side to move, back to the one after the last irreversible move), from `index` down by two,
+// and calls found(index) for each that does, until it answers true. The walk starts at the
+// entry two below the position's own, whose counter bounds it. The index bound only matters
+// for a stack whose counters disagree with its depth.
 template <class Found>
-void forEachEarlierOccurrence(Found found) {
-    const HashKey key = currentPly->key;
-    std::ptrdiff_t index = (currentPly - plyStack) - 2;
+void forEachOccurrenceFrom(HashKey key, std::ptrdiff_t index, Found found) {
     if (index < 0) return;
     for (int c = plyStack[index].fifty; c >= 0 && index >= 0; c -= 2, index -= 2) {
         if (plyStack[index].key == key && found(index)) return;
     }
+}
+
+template <class Found>
+void forEachEarlierOccurrence(Found found) {
+    forEachOccurrenceFrom(currentPly->key, (currentPly - plyStack) - 2, found);
+}
+
+// The man a quiet move of the side to move moves: the king stands on no square of the board.
+PieceCode quietMover(Move move) {
+    const int from = moveFrom(move);
+    return from == position.kingSquare[sideToMove] ? PieceCode(sideToMove == White ? WhiteKing : BlackKing)
+                                                   : position.board[from];
+}
+
+// The key after a quiet move of this man: the man leaves its square for another, nothing else
+// changes (the castling-right and en-passant keys are left as they are).
+HashKey keyAfterQuietMove(Move move, PieceCode man) {
+    return position.hashKey ^ zobristKeys[man][moveFrom(move)] ^ zobristKeys[man][moveTo(move)];
 }
 
 }  // namespace
@@ -69,15 +88,10 @@ bool isDrawAfterMove(Move move, std::uint8_t repeats) {
     // The temporary entry needs room above the current one.
     if (currentPly - plyStack + 1 >= PlyStackCount) return false;
 
-    const int from = moveFrom(move);
-    const int to = moveTo(move);
-    const PieceCode man = from == position.kingSquare[sideToMove]
-                              ? PieceCode(sideToMove == White ? WhiteKing : BlackKing)
-                              : position.board[from];
-
+    const PieceCode man = quietMover(move);
     PlyState* const next = currentPly + 1;
     const PlyState saved = *next;
-    next->key = position.hashKey ^ zobristKeys[man][from] ^ zobristKeys[man][to];
+    next->key = keyAfterQuietMove(move, man);
     next->fifty = (man == WhitePawn || man == BlackPawn) ? 0 : currentPly->fifty + 1;
 
     PlyState* const current = currentPly;
@@ -86,6 +100,34 @@ bool isDrawAfterMove(Move move, std::uint8_t repeats) {
     currentPly = current;
     *next = saved;
     return drawn;
+}
+
+bool canRepeatGamePosition(std::uint8_t repeats, std::ptrdiff_t rootIndex) {
+    // The walk from the position after a move reaches below the root only when this
+    // position's own reversible stretch does, and a repetition needs a stretch of four.
+    const std::ptrdiff_t index = currentPly - plyStack;
+    const int fifty = currentPly->fifty;
+    if (rootIndex < 1 || index - fifty >= rootIndex || fifty + 1 < ShortestRepetition) return false;
+
+    ScoredMove moves[MoveListCapacity];
+    const ScoredMove* const end = moveGenerators[2 * AllMoves + sideToMove](moves, nullptr);
+    if (end == nullptr) return false;
+    for (const ScoredMove* entry = moves; entry != end; ++entry) {
+        const Move move = entry->move;
+        if (moveKind(move) != Quiet) continue;
+        const PieceCode man = quietMover(move);
+        if (man == WhitePawn || man == BlackPawn) continue;
+        int count = 0;
+        bool inTheGame = false;
+        bool drawn = false;
+        forEachOccurrenceFrom(keyAfterQuietMove(move, man), index - 1, [&](std::ptrdiff_t at) {
+            inTheGame = inTheGame || at < rootIndex;
+            drawn = ++count >= repeats && inTheGame;
+            return drawn;
+        });
+        if (drawn) return true;
+    }
+    return false;
 }
 
 DrawRule gameDrawRule() {

@@ -27,6 +27,13 @@ RepetitionCount earlierOccurrences(std::ptrdiff_t since);
 // Only quiet moves are examined: any other kind is irreversible and answers false.
 bool isDrawAfterMove(Move move, std::uint8_t repeats);
 
+// Whether the side to move has a quiet move to a position with `repeats` earlier occurrences on
+// the ply stack, one of them at least at an index below `rootIndex` (in the game before the
+// root of the search). Such a node's stored result may come from an earlier search, which knew
+// fewer of the game's positions and so scored as a game going on what is now a draw within
+// the opponent's or the mover's reach.
+bool canRepeatGamePosition(std::uint8_t repeats, std::ptrdiff_t rootIndex);
+
 // The rule that has already drawn the game in the live position, when asked with the search
 // resting on the game's position: a door decides from it whether to claim the draw. The
 // search itself plays on in such a position, since a game that goes on needs a real move.

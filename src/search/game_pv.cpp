@@ -15,7 +15,10 @@ namespace {
 constexpr int OnTheLine = 1;
 constexpr int CountingTheGame = 2;
 
+// The move that makes the hundredth reversible half-move ends the line as a draw, unless it
+// mates, which ends the line all the same.
 bool endsTheGameLine(std::ptrdiff_t rootIndex) {
+    if (currentPly->fifty >= FiftyMoveDrawPlies) return true;
     const RepetitionCount seen = earlierOccurrences(rootIndex);
     return seen.sinceIndex >= OnTheLine || seen.all >= CountingTheGame;
 }

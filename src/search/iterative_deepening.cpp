@@ -160,7 +160,6 @@ SearchStart startFromTable() {
 Move iterativeDeepening() {
     // 1. Every search starts at the root record; anything else means corrupt state.
     clearSearchCounters();
-    armNodeLimit(false);
     if (plyCursor != searchPlies) fatalInternalError("the search's ply cursor is off its root record");
 
     // 2. A fresh root list for this search.
@@ -169,14 +168,16 @@ Move iterativeDeepening() {
     searchPlies[0].checkInfo.checkKind = NoCheck;
 
     // 3. Start where the table's knowledge of the root ends; a search restricted to some root
-    //    moves starts afresh, the table's verdict being on all of them. A depth limit below
-    //    the first iteration's depth asks for one iteration of depth 1.
+    //    moves starts afresh, the table's verdict being on all of them. A depth limit holds
+    //    whatever the table knows: a deeper start is brought back to the limit, so that the
+    //    search shows and plays an iteration of the depth asked for. A limit below the first
+    //    iteration's depth asks for one iteration of depth 1.
     failLow = 0;
     const bool restricted = searchLimits.rootMoveCount != 0;
     SearchStart start = restricted ? SearchStart{FirstIteration, FullWindowAlpha, FullWindowBeta}
                                    : startFromTable();
     const std::uint32_t depthLimit = maxDepth.load(std::memory_order_relaxed);
-    if (start.depth == FirstIteration && depthLimit < FirstIteration) start.depth = 1;
+    if (start.depth > depthLimit) start.depth = std::max(depthLimit, 1u);
     iterationDepth = start.depth;
     int alpha = start.alpha;
     int beta = start.beta;
@@ -224,7 +225,6 @@ Move iterativeDeepening() {
         if (aborted()) break;
         failLow = 0;
         takeFound(v);
-        armNodeLimit(true);
 
         // The root of a restricted search is not in the table, and an entry of an earlier
         // search may hold another move there: the line starts with the move found.

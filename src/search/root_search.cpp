@@ -46,6 +46,10 @@ void bringToFront(SearchPly& root, Move move) {
     }
 }
 
+// Whether a line from the root can come back to a position the game stood in before it: one
+// lies within the root's reversible stretch.
+bool gameWithinReach() { return currentPly != plyStack && currentPly->fifty > 0; }
+
 }  // namespace
 
 std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
@@ -57,14 +61,25 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
 
     // 2. A stored result of this depth ends the call and leaves the root list as it is. A
     //    search restricted to some root moves neither takes nor leaves the table's verdict on
-    //    the root, which is a verdict on all of them.
+    //    the root, which is a verdict on all of them. Nor is the stored score taken while
+    //    positions of the game stand within the root's reversible stretch: the entry may be an
+    //    earlier search's, which knew fewer of them, and a draw by repetition anywhere in the
+    //    line it scored would be hidden behind it. The table's move is still tried first.
     const auto depth = std::int16_t(iterationDepth);
     const bool restricted = searchLimits.rootMoveCount != 0;
     ProbeResult probe{false, 0, NoMove};
     startLine(0, true);
     SearchPly& root = searchPlies[0];
     if (!restricted) {
-        probe = ttProbe(depth, alpha, beta);
+        std::int16_t probedAlpha = alpha;
+        std::int16_t probedBeta = beta;
+        probe = ttProbe(depth, probedAlpha, probedBeta);
+        if (gameWithinReach()) {
+            probe.endsNode = false;
+        } else {
+            alpha = probedAlpha;
+            beta = probedBeta;
+        }
         if (probe.endsNode) {
             // The table's move is then this iteration's best: the front of the list, where the
             // move to play is read, has to be the move of the score returned.

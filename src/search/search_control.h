@@ -35,7 +35,8 @@ extern std::atomic<std::uint32_t> engineState;
 // clearSearchLimits before setting those of the next search.
 struct SearchLimits {
     // Stop after about this many nodes of every kind (root, alpha-beta, quiescence); 0: none.
-    // The first iteration always ends, so there is a searched move to play.
+    // Looked at during the search, the first iteration too: a search stopped before any
+    // iteration ends plays the move the table holds for the root, or the one searched first.
     std::uint64_t nodes = 0;
     // Stop once a mate in this many moves or fewer, for the side to move, is found by a
     // completed iteration; 0: none. The depth limit still ends the search when none is.

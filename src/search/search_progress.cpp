@@ -18,18 +18,13 @@ SearchProgress ReadSearchProgress() {
     return progress;
 }
 
-namespace {
-
-bool nodeLimitArmed = false;
-
-}  // namespace
-
-void armNodeLimit(bool armed) { nodeLimitArmed = armed; }
-
 bool nodeLimitReached() { return searchLimits.nodes != 0 && searchedNodes() >= searchLimits.nodes; }
 
 void searchCheckpoint() {
     const std::uint64_t nodes = searchedNodes();
     publishedProgress.nodes.store(nodes, std::memory_order_relaxed);
-    if (nodeLimitArmed && nodeLimitReached()) abortSearch = 1;
+    // From the first node on: the table may start the search at an iteration the limit would
+    // never let end, and what the search has then is the move the table holds, or the move it
+    // was searching first.
+    if (nodeLimitReached()) abortSearch = 1;
 }

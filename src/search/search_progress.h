@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/search_control.h"
 #include "search/search_plies.h"
 
 struct SearchProgress {
@@ -47,16 +48,17 @@ inline std::uint64_t searchedNodes() {
     return searchCounters.nodeCount + searchCounters.qnodeCount;
 }
 
-// Every this many nodes of a kind the count is published and the node limit looked at, so that
-// a status line follows the search between root moves.
+// Every this many nodes, counting both kinds together, the count is published and the node
+// limit looked at, so that a status line follows the search between root moves; the limit is
+// looked at also when the count reaches it.
 inline constexpr std::uint32_t CheckpointInterval = 4096;
 void searchCheckpoint();
-// Counts a node in the counter (nodeCount or qnodeCount) of its kind.
+// Counts a node in the counter (nodeCount or qnodeCount) of its kind. The sum of the two rises
+// by one at every call, so it meets each multiple of the interval, and the limit, exactly.
 inline void countNode(std::uint64_t& counter) {
-    if ((++counter & (CheckpointInterval - 1)) == 0) searchCheckpoint();
+    ++counter;
+    const std::uint64_t nodes = searchedNodes();
+    if ((nodes & (CheckpointInterval - 1)) == 0 || nodes == searchLimits.nodes) searchCheckpoint();
 }
-// The node limit may end the search only once it has a searched move: the iterative deepening
-// arms it when an iteration has ended, and disarms it when a search starts.
-void armNodeLimit(bool armed);
 // Whether the node limit (if any) has been reached.
 bool nodeLimitReached();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "search/alpha_beta.h"
 #include "search/scores.h"
 #include "search_fixture.h"
@@ -104,6 +106,39 @@ TEST_F(AlphaBetaTest, AThirdOccurrenceDeepInTheTreeIsADrawWhateverTheTableHolds)
     EXPECT_EQ(alphaBeta(1, Low, High), 0);
     EXPECT_EQ(searchCounters.hashProbes, probes);
     takeBack();
+}
+
+// Next to the root, an entry of an earlier search scores the node as lost for Black, whose
+// knight can go back to the initial position. With that position twice in the game before the
+// root the knight's move is a draw two plies down, which the earlier search may not have
+// known: the node is searched and scores at least the draw. Seen once (or only on the line),
+// the entry stands.
+TEST_F(AlphaBetaTest, AStoredResultNeverHidesARepetitionTheGameMakesOneMoveAway) {
+    struct GameCase {
+        const char* name;
+        std::vector<const char*> game;  // from the initial position, before the root
+        bool drawWithinReach;
+    };
+    const GameCase cases[] = {
+        {"the initial position twice in the game", {"b1c3", "b8c6", "c3b1", "c6b8", "g1f3", "g8f6"}, true},
+        {"once in the game", {"g1f3", "g8f6"}, false},
+    };
+    constexpr std::int16_t LostForBlack = -300;
+    for (const GameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFen(initialFen);
+        for (const char* move : c.game) playGameMove(move);
+        playFromRoot("f3g1");
+        ttStore(6, BoundExact, LostForBlack, moveOf("e7e5"), 1);
+        iterationDepth = 3;  // distance 1
+        const std::int16_t v = alphaBeta(2, Low, High);
+        if (c.drawWithinReach) {
+            EXPECT_GE(v, 0);
+        } else {
+            EXPECT_EQ(v, LostForBlack);
+        }
+        takeBack();
+    }
 }
 
 TEST_F(AlphaBetaTest, AnAbortDuringTheFirstMoveReturnsWithoutStoring) {

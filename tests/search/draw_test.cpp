@@ -8,6 +8,7 @@
 #include "board/zobrist.h"
 #include "notation/setup.h"
 #include "search/draw.h"
+#include "search_fixture.h"
 
 namespace {
 
@@ -251,6 +252,44 @@ TEST(FenHalfMoveClock, StartsTheFiftyMoveCount) {
     ASSERT_TRUE(PlacePosition("7k/8/8/8/4K3/8/2Q5/8 w - - 99 80"));
     EXPECT_FALSE(isDraw(2));
     EXPECT_TRUE(isDrawAfterMove(makeMoveCode(50, 42), 2));  // c2c3
+}
+
+}  // namespace
+
+namespace {
+
+class UpcomingRepetitionTest : public SearchFixture {};
+
+// Black to move, one knight's move from the initial position. The stack's entries from the
+// root index up are the search's line, those below it the game's.
+TEST_F(UpcomingRepetitionTest, AMoveBackToAPositionTheGameMakesARepetition) {
+    const std::vector<const char*> twice = {"b1c3", "b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "f3g1"};
+    const std::vector<const char*> once = {"g1f3", "g8f6", "f3g1"};
+    struct Case {
+        const char* name;
+        const std::vector<const char*>* moves;
+        std::uint8_t repeats;
+        std::ptrdiff_t rootIndex;
+        bool found;
+    };
+    const Case cases[] = {
+        {"twice in the game", &twice, 2, 6, true},
+        {"twice, once in the game and once on the line", &twice, 2, 2, true},
+        {"twice, both on the line", &twice, 2, 0, false},
+        {"once in the game, two asked for", &once, 2, 2, false},
+        {"once in the game, one asked for", &once, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFen(initialFen);
+        for (const char* move : *c.moves) playGameMove(move);
+        EXPECT_EQ(canRepeatGamePosition(c.repeats, c.rootIndex), c.found);
+    }
+    // A pawn move in between: nothing before it comes back.
+    setUpFen(initialFen);
+    for (const char* move : {"b1c3", "b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "e2e3", "f6g8", "f3g1"})
+        playGameMove(move);
+    EXPECT_FALSE(canRepeatGamePosition(1, 8));
 }
 
 }  // namespace

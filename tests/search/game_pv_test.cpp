@@ -51,6 +51,15 @@ TEST_F(GamePvTest, TheLineEndsWhereTheGameWould) {
         {"the mate ends it, with the mated side to move", initialFen, {},
          {"f2f3", "e7e5", "g2g4", "d8h4", "e1f2"}, 4},
         {"a stalemate ends it", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", {}, {"c1c7", "a8b8"}, 1},
+        {"the hundredth reversible half-move ends it", "6k1/8/6K1/8/8/8/8/R7 w - - 98 90", {},
+         {"a1b1", "g8h8", "b1a1", "h8g8"}, 2},
+        {"a mate on the hundredth half-move ends it as the mate", "6k1/8/6K1/8/8/8/8/R7 w - - 99 90",
+         {}, {"a1a8", "g8h8"}, 1},
+        {"a capture starts the count again", "6k1/8/6K1/8/8/8/p7/R7 w - - 99 90", {},
+         {"a1a2", "g8h8", "a2a1", "h8g8"}, 4},
+        // The count goes on from the game's moves before the root.
+        {"the game's reversible moves count", "6k1/8/6K1/8/8/8/8/R7 w - - 96 90", {"a1b1", "g8h8"},
+         {"b1c1", "h8g8", "c1a1"}, 2},
     };
     for (const PvCase& c : cases) {
         SCOPED_TRACE(c.name);

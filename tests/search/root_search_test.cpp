@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "search/iterative_deepening.h"
 #include "search/root_search.h"
 #include "search/scores.h"
@@ -76,6 +78,35 @@ TEST_F(RootSearchTest, AnExactEntryDeepEnoughEndsTheCallWithoutTouchingTheList) 
     EXPECT_EQ(searchPlies[0].listStart, nullptr);
     EXPECT_EQ(moveStack[0].move, moveOf("d2d4"));
     EXPECT_EQ(moveStack[0].score, 7);
+}
+
+// With positions of the game within the root's reversible stretch the entry may be an earlier
+// search's, which knew fewer of them: the root is searched, its move tried first. After a pawn
+// move (or a capture) nothing before it can come back, and the entry ends the call again.
+TEST_F(RootSearchTest, AnEntryEndsTheCallOnlyWhereNoPositionOfTheGameCanComeBack) {
+    struct GameCase {
+        std::vector<const char*> game;
+        bool searched;
+    };
+    const GameCase cases[] = {
+        {{"g1f3", "g8f6"}, true},
+        {{"g1f3", "g8f6", "e2e4", "e7e5"}, false},
+    };
+    for (const GameCase& c : cases) {
+        SCOPED_TRACE(c.game.size());
+        setUpFen(initialFen);
+        for (const char* move : c.game) playGameMove(move);
+        ttStore(5, BoundExact, 4321, moveOf("b1c3"));
+        beginSearch(3);
+        const std::int16_t v = searchRoot(Low, High);
+        if (c.searched) {
+            EXPECT_NE(v, 4321);
+            EXPECT_NE(searchPlies[0].listStart, nullptr);
+        } else {
+            EXPECT_EQ(v, 4321);
+            EXPECT_EQ(searchPlies[0].listStart, nullptr);
+        }
+    }
 }
 
 TEST_F(RootSearchTest, ACutOffPutsTheCuttingMoveFirst) {

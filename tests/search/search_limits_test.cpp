@@ -16,26 +16,24 @@ class SearchLimitsTest : public SearchFixture {};
 
 constexpr const char* Middlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 
-TEST_F(SearchLimitsTest, ANodeLimitEndsTheSearchSoonAfterItOnceAnIterationHasEnded) {
-    struct NodeCase {
-        std::uint64_t limit;
-        int lastDepth;  // 0: any
-    };
-    // A limit below the first iteration's nodes still lets that iteration end, and no other.
-    for (const NodeCase c : {NodeCase{1, 2}, NodeCase{200000, 0}}) {
-        SCOPED_TRACE(c.limit);
-        log.str("");
+TEST_F(SearchLimitsTest, ANodeLimitEndsTheSearchAtTheLimitFromTheFirstIterationOn) {
+    // The limit is looked at when the count reaches it, and the search then unwinds within a
+    // line. A second search of the position starts deep, where the table's root entry ends, and
+    // is held to the limit all the same; a search stopped before any iteration ends plays a
+    // legal move.
+    constexpr std::uint64_t Unwinding = 500;
+    for (const std::uint64_t limit : {std::uint64_t(1), std::uint64_t(1000), std::uint64_t(200000)}) {
+        SCOPED_TRACE(limit);
         setUpFen(Middlegame);
-        searchLimits.nodes = c.limit;
-        const Move move = iterativeDeepening();
-        EXPECT_TRUE(isLegalMove(move)) << textOf(move);
-        ASSERT_FALSE(completedDepths().empty());
-        if (c.lastDepth != 0) {
-            EXPECT_EQ(completedDepths().back(), c.lastDepth);
-        } else {
-            EXPECT_GE(searchedNodes(), c.limit);
-            // Looked at every CheckpointInterval nodes of either kind.
-            EXPECT_LT(searchedNodes(), c.limit + 2 * CheckpointInterval);
+        for (int search = 0; search < 3; ++search) {
+            SCOPED_TRACE(search);
+            log.str("");
+            searchLimits.nodes = limit;
+            abortSearch = 0;
+            const Move move = iterativeDeepening();
+            EXPECT_TRUE(isLegalMove(move)) << textOf(move);
+            EXPECT_GE(searchedNodes(), limit);
+            EXPECT_LT(searchedNodes(), limit + Unwinding);
         }
     }
 }
@@ -96,6 +94,20 @@ TEST_F(SearchLimitsTest, ADepthLimitBelowTwoSearchesOneIterationOfDepthOne) {
     EXPECT_EQ(rootBestScore, MateBase - 1);
 }
 
+// A deep exact entry for the root starts the search one iteration past it; a depth limit below
+// that still gets its iteration, shown in the Log, and no deeper one.
+TEST_F(SearchLimitsTest, ADepthLimitHoldsBelowTheDepthOfTheTablesRootEntry) {
+    for (const std::uint32_t limit : {1u, 2u, 3u, 6u}) {
+        SCOPED_TRACE(limit);
+        log.str("");
+        setUpFen(Middlegame);
+        ttStore(7, BoundExact, 40, moveOf("e2a6"));
+        maxDepth = limit;
+        EXPECT_TRUE(isLegalMove(iterativeDeepening()));
+        EXPECT_EQ(completedDepths(), std::vector<int>{int(limit)}) << log.str();
+    }
+}
+
 TEST_F(SearchLimitsTest, ARestrictionToSomeRootMovesSearchesOnlyThoseAndIgnoresTheTablesVerdict) {
     setUpFen(initialFen);
     // The table's verdict for the root, deep and exact, names a move outside the restriction.
@@ -131,7 +143,7 @@ TEST_F(SearchLimitsTest, TheNodeCountShownCountsEveryNodeAndIsPublishedAsTheSear
     EXPECT_GT(published, searchCounters.nodeCount / 2);
     EXPECT_LE(published, searchedNodes());
 
-    // Between root moves the count moves on every CheckpointInterval nodes of a kind.
+    // Between root moves the count moves on every CheckpointInterval nodes.
     clearSearchCounters();
     clearSearchProgress();
     for (std::uint32_t i = 0; i < CheckpointInterval; ++i) countNode(searchCounters.qnodeCount);
@@ -142,12 +154,10 @@ TEST_F(SearchLimitsTest, TheNodeCountShownCountsEveryNodeAndIsPublishedAsTheSear
     const std::uint64_t beyond = std::uint64_t(1) << 33;
     searchCounters.nodeCount = beyond - CheckpointInterval - 1;
     searchLimits.nodes = beyond;
-    armNodeLimit(true);
     for (std::uint32_t i = 0; i < CheckpointInterval; ++i) countNode(searchCounters.nodeCount);
     EXPECT_EQ(ReadSearchProgress().nodes, beyond);
     EXPECT_TRUE(nodeLimitReached());
     EXPECT_EQ(abortSearch.load(), 1);
-    armNodeLimit(false);
     abortSearch = 0;
 }
 

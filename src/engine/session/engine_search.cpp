@@ -95,10 +95,12 @@ SearchAnswer EngineSearch::answerNow() {
     if (PvLine(line, 2) == 2 && line[0] == answer.move) answer.ponder = line[1];
     // The table's entry for the root tells what is known of the move only when it is the
     // result played: an entry of an earlier search may hold the same move with another score,
-    // and a book entry holds no score at all.
+    // and a book entry holds no score at all. Nor is a verdict deeper than the search's depth
+    // limit shown for it: the GUI asked for that depth.
     if (const HashEntry* entry = ttLookup(); entry != nullptr && !isBookEntry(*entry) &&
                                              entryMove(*entry) == answer.move &&
-                                             entryScore(*entry) == answer.score) {
+                                             entryScore(*entry) == answer.score &&
+                                             std::uint32_t(entryDepth(*entry)) <= maxDepth.load()) {
         answer.verdictKnown = true;
         answer.verdict.depth = std::uint32_t(entryDepth(*entry));
         answer.verdict.score = entryScore(*entry);
@@ -111,6 +113,14 @@ SearchAnswer EngineSearch::answerNow() {
         } else {
             ReadTableLine(answer.verdict);
         }
+    } else if (!lastIteration_.pv.empty() && lastIteration_.pv.front() == answer.move &&
+               lastIteration_.score == answer.score) {
+        // The last completed iteration found the move played, with the score played: its line
+        // is what is known of it.
+        answer.verdictKnown = true;
+        answer.verdict = lastIteration_;
+        answer.verdict.nodes = answer.nodes;
+        answer.verdict.milliseconds = answer.milliseconds;
     }
     return answer;
 }
