@@ -3,6 +3,7 @@
 // to end through the binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <map>
@@ -78,6 +79,37 @@ TEST(XboardNodeCounts, TheStatusLineCountAdvancesWhileTheSearchRuns) {
     EXPECT_EQ(read, 4);
     engine.send("exit\nquit\n");
     EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
+// "nps N": the clock counts nodes. Under "st 8" and "nps 10000" no move's search may take more
+// than 80,000 nodes (the protocol's own example), and the same input gives the same move and
+// the same count wherever it runs; "new" gives the clock of time back.
+TEST(XboardNodeCounts, ANodeClockBoundsEveryMoveAndRepeatsExactly) {
+    const std::string game = "post\nnps 10000\nst 8\nforce\n"
+                             "setboard r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4\ngo\n";
+    const std::regex thinking(R"(^\d+ -?\d+ \d+ (\d+) .*$)");
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        EngineDirectory dir;
+        const EngineRun played = runLikeAGui(dir, {{game, true}});
+        const std::string text = said(played);
+        std::istringstream lines(text);
+        unsigned long most = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, thinking)) most = std::max(most, std::stoul(match[1]));
+        }
+        EXPECT_GT(most, 0u) << text;
+        EXPECT_LE(most, 80000u) << text;
+        EXPECT_NE(played.log.find("-M: node budget for the move: "), std::string::npos) << played.log;
+        // The time a line reports is the one field that may differ.
+        const std::string counted = std::regex_replace(text, std::regex(R"((^|\n)(\d+ -?\d+) \d+ )"), "$1$2 _ ");
+        if (run == 0) first = counted;
+        EXPECT_EQ(counted, first);
+    }
+    EngineDirectory dir;
+    const EngineRun timed = runLikeAGui(dir, {{"nps 10000\nnew\nst 1\ngo\n", true}});
+    EXPECT_EQ(timed.log.find("-M: node budget"), std::string::npos) << timed.log;
 }
 
 }  // namespace
