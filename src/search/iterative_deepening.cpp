@@ -7,6 +7,7 @@
 
 #include "board/check.h"
 #include "board/position.h"
+#include "movegen/legal_moves.h"
 #include "movegen/played_line.h"
 #include "notation/move_text.h"
 #include "notation/setup.h"
@@ -23,6 +24,7 @@
 #include "search/transposition.h"
 
 IterationListener iterationListener;
+int iterationLine = 0;
 
 namespace {
 
@@ -112,6 +114,42 @@ std::int16_t bookFreeScore(const HashEntry& entry) {
     return isBookEntry(entry) ? std::int16_t(0) : entryScore(entry);
 }
 
+// The lines after the first of a multi-line search, at the depth just completed: each searches
+// the root with the moves of the lines before it left out, in a full window, and is logged and
+// reported as the first is. The first line's move goes back to the front of the root list,
+// where the next iteration and the move played read it. False when the search was stopped.
+bool searchFurtherLines() {
+    Move legal[MoveListCapacity];
+    const int lines = std::min({searchLimits.multiPv, MaxMultiPv, legalMoves(legal)});
+    const Move first = rootBestMove;
+    linesSearched.count = 0;
+    bool completed = true;
+    for (int line = 2; line <= lines; ++line) {
+        linesSearched.moves[linesSearched.count++] = rootBestMove;
+        const int v = searchRoot(std::int16_t(FullWindowAlpha), std::int16_t(FullWindowBeta));
+        if (aborted()) {
+            completed = false;
+            break;
+        }
+        if (leftOutAtRoot(rootBestMove)) break;
+        char pv[PvTextSize];
+        PvTextAfter(pv, rootBestMove, PvPlies(v, int(iterationDepth)));
+        logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
+                static_cast<const char*>(pv), "\tline ", line);
+        iterationLine = line;
+        if (iterationListener != nullptr) iterationListener(iterationDepth, v);
+    }
+    linesSearched.count = 0;
+    iterationLine = 1;
+    for (ScoredMove* entry = moveStack; entry < searchPlies[0].listEnd; ++entry) {
+        if (entry->move == first) {
+            std::swap(*entry, moveStack[0]);
+            break;
+        }
+    }
+    return completed;
+}
+
 }  // namespace
 
 const HashEntry* trustedRootEntry() {
@@ -173,6 +211,8 @@ Move iterativeDeepening() {
     //    search shows and plays an iteration of the depth asked for. A limit below the first
     //    iteration's depth asks for one iteration of depth 1.
     failLow = 0;
+    linesSearched.count = 0;
+    iterationLine = searchLimits.multiPv > 1 ? 1 : 0;
     const bool restricted = searchLimits.rootMoveCount != 0;
     SearchStart start = restricted ? SearchStart{FirstIteration, FullWindowAlpha, FullWindowBeta}
                                    : startFromTable();
@@ -237,6 +277,7 @@ Move iterativeDeepening() {
         logLine("-E:N= ", searchCounters.nodeCount, "\t", iterationDepth, ":\t", v, "\t",
                 static_cast<const char*>(pv));
         if (iterationListener != nullptr) iterationListener(iterationDepth, v);
+        if (searchLimits.multiPv > 1 && !searchFurtherLines()) break;
 
         if (isMateWithinDepth(v) || isMateWithinLimit(v)) {
             logLine("--- MATE: ", v);

@@ -54,3 +54,8 @@ Move iterativeDeepening();
 // the front end's to read then.
 using IterationListener = void (*)(std::uint32_t depth, int score);
 extern IterationListener iterationListener;
+// Which line the listener is called for: 0 in a search of one line, k for the k-th best of a
+// multi-line one (searchLimits.multiPv above 1), whose lines come best first after each
+// iteration. For a further line the root's move is the front of the root list then, and the
+// searched line is that line's.
+extern int iterationLine;

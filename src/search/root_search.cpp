@@ -66,7 +66,9 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     //    earlier search's, which knew fewer of them, and a draw by repetition anywhere in the
     //    line it scored would be hidden behind it. The table's move is still tried first.
     const auto depth = std::int16_t(iterationDepth);
-    const bool restricted = searchLimits.rootMoveCount != 0;
+    // A further line of a multi-line search leaves moves out: its result is no verdict on the
+    // root either.
+    const bool restricted = searchLimits.rootMoveCount != 0 || linesSearched.count != 0;
     ProbeResult probe{false, 0, NoMove};
     startLine(0, true);
     SearchPly& root = searchPlies[0];
@@ -117,6 +119,7 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     for (root.listCursor = root.listStart; root.listCursor < root.listEnd; ++root.listCursor) {
         pickNextMove(root, historyOrder);
         const Move move = root.listCursor->move;
+        if (linesSearched.count != 0 && leftOutAtRoot(move)) continue;
         publishRootMove(iterationDepth, searchedNodes(),
                         std::uint32_t(root.listCursor - root.listStart),
                         std::uint32_t(root.listEnd - root.listStart), move);
@@ -166,7 +169,9 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
     }
 
     // 7. No legal move. The marker in entry 0 is the result; the list is emptied so that a
-    //    later iteration never takes the marker for a move to play.
+    //    later iteration never takes the marker for a move to play. A further line that found
+    //    none outside the lines before it leaves the list as it is.
+    if (linesSearched.count != 0) return best;
     root.listEnd = root.listStart;
     if (rootInCheck(root)) {
         moveStack[0] = {std::int16_t(-MateBase), MatedMarker};

@@ -44,8 +44,22 @@ struct SearchLimits {
     // Search only these root moves (legal ones: the front end checks); 0: every move.
     int rootMoveCount = 0;
     Move rootMoves[MoveListCapacity];
+    // The best this many root moves are searched and shown, each line with the ones before it
+    // left out; the move played is the first line's. 1: the one best line, as always.
+    int multiPv = 1;
 };
 extern SearchLimits searchLimits;
 void clearSearchLimits();
 // Whether the move may be searched at the root under the limits.
 bool rootMoveAllowed(Move move);
+
+// The most lines a search shows at once.
+inline constexpr int MaxMultiPv = 64;
+// While a further line of a multi-line search is searched, the root moves of the lines
+// before it, which the root leaves out; none otherwise.
+struct LinesSearched {
+    int count = 0;
+    Move moves[MaxMultiPv];
+};
+extern LinesSearched linesSearched;
+bool leftOutAtRoot(Move move);

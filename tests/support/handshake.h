@@ -14,7 +14,8 @@ inline const std::string Features =
     "feature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants=\"normal\"\n"
     "feature myname=\"Drogun " + std::string(drogunVersion) + "\"\nfeature exclude=1\n"
     "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
-    "feature option=\"Move Overhead -spin 0 0 5000\"\nfeature option=\"Log -check 1\"\nfeature done=1\n";
+    "feature option=\"Move Overhead -spin 0 0 5000\"\nfeature option=\"Log -check 1\"\n"
+    "feature option=\"MultiPV -spin 1 1 64\"\nfeature done=1\n";
 
 // Every setup that asks for the book says so while no book file is there.
 inline const std::string BookError = "tellusererror BOOK ERROR!";

@@ -9,6 +9,7 @@
 #include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
 #include "platform/log.h"
+#include "search/search_control.h"
 #include "search/transposition.h"
 
 namespace {
@@ -56,6 +57,11 @@ bool clearHash(const OptionValue&, std::string& note) {
 bool setMoveOverhead(const OptionValue& value, std::string&) {
     SetMoveOverhead(std::uint32_t(value.number));
     logLine("-M: move overhead ", value.number, " ms");
+    return true;
+}
+
+bool setMultiPv(const OptionValue& value, std::string&) {
+    gameSession.SetMultiPv(int(value.number));
     return true;
 }
 
@@ -119,6 +125,16 @@ std::vector<EngineOption> buildTable() {
     log.defaultNumber = 1;
     log.set = setLog;
     table.push_back(log);
+
+    // The next search shows this many best lines (an analysis in progress starts again).
+    EngineOption multiPv;
+    multiPv.name = "MultiPV";
+    multiPv.type = OptionType::Spin;
+    multiPv.defaultNumber = multiPv.min = 1;
+    multiPv.max = MaxMultiPv;
+    multiPv.what = "a number of lines";
+    multiPv.set = setMultiPv;
+    table.push_back(multiPv);
     return table;
 }
 

@@ -76,7 +76,9 @@ void EngineSearch::reportIteration(std::uint32_t depth, int score) {
     Move moves[DeepestIteration];
     const int plies = std::min(PvPlies(score, int(depth)), DeepestIteration);
     SetReportLine(report, moves, SearchedLine(moves, plies, score));
-    search.lastIteration_ = report;
+    report.line = iterationLine;
+    // The move played is the first line's.
+    if (iterationLine <= 1) search.lastIteration_ = report;
     PostSearchEvent(std::move(report));
 }
 

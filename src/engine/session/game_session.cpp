@@ -108,7 +108,9 @@ void GameSession::apply(IterationReport& report) {
 }
 
 void GameSession::showLine(IterationReport& report) {
-    shownFront_ = report.pv.empty() ? NoMove : report.pv.front();
+    // The GUI checks the move played against the best line, which comes first; any line tells
+    // it how long the search has run.
+    if (report.line <= 1) shownFront_ = report.pv.empty() ? NoMove : report.pv.front();
     shownMs_ = report.milliseconds;
     if (door_.thinking != nullptr) door_.thinking(report);
 }
@@ -130,6 +132,8 @@ void GameSession::showAnswerLine(const SearchAnswer& answer) {
     }
     report.nodes = answer.nodes;
     report.milliseconds = answer.milliseconds;
+    // Under MultiPV the move's line is the first.
+    report.line = multiPv_ > 1 ? 1 : 0;
     showLine(report);
 }
 
@@ -203,6 +207,7 @@ void GameSession::ponderOn(Move expected) {
 
 void GameSession::startSearch(const SearchBudget& budget, Activity activity, bool limited) {
     clearSearchLimits();
+    searchLimits.multiPv = multiPv_;
     if (limited) {
         searchLimits.nodes = request_.nodes;
         searchLimits.mateMoves = request_.mateMoves;
@@ -406,6 +411,10 @@ Move GameSession::searchHint() {
 }
 
 void GameSession::SetOwnBook(bool use) { ownBook_ = use; }
+
+void GameSession::SetMultiPv(int lines) { multiPv_ = std::clamp(lines, 1, MaxMultiPv); }
+
+int GameSession::MultiPv() const { return multiPv_; }
 
 void GameSession::SetPonderAfterMove(bool ponder) { ponderAfterMove_ = ponder; }
 

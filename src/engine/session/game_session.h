@@ -121,6 +121,10 @@ public:
     Move Hint();
     // Whether the engine plays from its book (UCI's "OwnBook"); on at the start.
     void SetOwnBook(bool use);
+    // How many best lines every search shows (MultiPV), the move played being the first's;
+    // 1 at the start.
+    void SetMultiPv(int lines);
+    int MultiPv() const;
     // After each of its moves in play, the engine thinks on the reply the table expects.
     void SetPonderAfterMove(bool ponder);
     // No pondering may start after the running search's move (xboard's "easy").
@@ -172,6 +176,7 @@ private:
     bool lastMoveFromBook_ = false;
     bool ponderAfterMove_ = false;
     bool ownBook_ = true;
+    int multiPv_ = 1;
     bool ponderRefused_ = false;
     bool stopAsked_ = false;
     // The first move of the last line the door was given: the GUI checks the move against it.

@@ -22,6 +22,7 @@ struct IterationReport {
     std::uint32_t milliseconds = 0;  // since the search started
     std::vector<Move> pv;            // the principal variation from the searched position
     std::string pvSan;               // the same in SAN, blank-separated
+    int line = 0;                    // 0 in a search of one line; k for the k-th best of several
 };
 
 // The search has stopped and the search thread rests: the move to play (NoMove when the side to

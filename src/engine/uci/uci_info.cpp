@@ -12,7 +12,9 @@ std::string UciScore(int score) {
 std::string UciInfoLine(const IterationReport& report) {
     const std::uint32_t ms = report.milliseconds;
     const std::uint64_t nps = ms == 0 ? 0 : std::uint64_t(report.nodes) * 1000 / ms;
-    std::string line = "info depth " + std::to_string(report.depth) + " score " + UciScore(report.score) +
+    // Under MultiPV every line says which it is; a search of one line says nothing of it.
+    const std::string which = report.line > 0 ? " multipv " + std::to_string(report.line) : std::string();
+    std::string line = "info depth " + std::to_string(report.depth) + which + " score " + UciScore(report.score) +
                        " time " + std::to_string(ms) + " nodes " + std::to_string(report.nodes) + " nps " +
                        std::to_string(nps);
     if (!report.pv.empty()) {

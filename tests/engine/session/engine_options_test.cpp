@@ -36,6 +36,7 @@ const Shown EveryOption[] = {
     {"option name Clear Hash type button", "feature option=\"Clear Hash -button\""},
     {"option name Move Overhead type spin default 0 min 0 max 5000", "feature option=\"Move Overhead -spin 0 0 5000\""},
     {"option name Log type check default true", "feature option=\"Log -check 1\""},
+    {"option name MultiPV type spin default 1 min 1 max 64", "feature option=\"MultiPV -spin 1 1 64\""},
 };
 
 TEST(EngineOptions, BothDoorsListTheTableInItsOrder) {
