@@ -2,6 +2,7 @@
 
     drogun-review GAME.pgn [-o review.html] [--pgn-out annotated.pgn]
                   [--movetime MS | --depth N] [--json] [--engine PATH] [--book FILE]
+                  [--openings DIR] [--order forward|backward] [--quiet]
 
 Drogun searches every position of every game in the PGN through its UCI door (`drogun --uci`,
 one engine process for the whole file, each position searched on its own). Each move gets the
@@ -37,6 +38,7 @@ import json
 import math
 import os
 import queue
+import re
 import shutil
 import sys
 import tempfile
@@ -46,7 +48,8 @@ from xml.sax.saxutils import escape
 # The shared module lies beside this file; no bytecode is left in an installed tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from drogun_chess import (INITIAL_FEN, Board, EngineProcess, PgnError, coordinate_text,  # noqa: E402
+from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError,  # noqa: E402
+                          coordinate_text,
                           line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
@@ -376,6 +379,49 @@ def name_opening(review, openings):
 
 
 # ------------------------------------------------------------------------------------------
+# Clocks: the [%clk h:mm:ss] (time left after the move) and [%emt h:mm:ss] (time the move
+# took) commands of the comments after the moves, as the servers and GUIs write them.
+
+CLOCK_COMMAND = re.compile(r"\[%(clk|emt)\s+(\d+):(\d+)(?::(\d+(?:\.\d*)?))?\s*\]")
+
+
+def read_clocks(text, game, following):
+    """{"clk" or "emt": [seconds or None a move]} of the game's move text, the lines from its
+    first to the next game's; empty lists where the PGN has no clock."""
+    lines = text.split("\n")[game.line - 1:following - 1 if following else None]
+    body = "\n".join(line for line in lines if not line.startswith("["))
+    clocks = {"clk": [], "emt": []}
+    depth, moves = 0, 0
+    for match in PGN_TOKEN.finditer(body):
+        token = match.group(0)
+        if token.isspace():
+            continue
+        if token == "(":
+            depth += 1
+        elif token == ")":
+            depth = max(0, depth - 1)
+        elif depth:
+            continue
+        elif token.startswith("{"):
+            for kind, h, m, sec in CLOCK_COMMAND.findall(token):
+                if moves and len(clocks[kind]) < moves:
+                    clocks[kind].extend([None] * (moves - len(clocks[kind])))
+                    seconds = int(h) * 3600 + int(m) * 60 + float(sec or 0) if sec else \
+                        int(h) * 60 + int(m)
+                    clocks[kind][moves - 1] = seconds
+        elif not token.startswith((";", "$")) and not re.match(r"^\d+\.+$", token) and \
+                token not in ("1-0", "0-1", "1/2-1/2", "*"):
+            moves += 1
+    return {kind: values for kind, values in clocks.items() if any(v is not None
+                                                                   for v in values)}
+
+
+def clock_text(seconds):
+    seconds = int(round(seconds))
+    return "%d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+
+
+# ------------------------------------------------------------------------------------------
 # The review of one game.
 
 class Move:
@@ -456,6 +502,7 @@ class Review:
         self.end = board
         self.end_score = None            # the final position, the side to move's view
         self.opening = None              # (ECO, name, plies) of the named line followed
+        self.clocks = {}                 # read_clocks of the game
         self.depths = []
         self.seconds = 0.0
 
@@ -521,7 +568,7 @@ def check_marks(engine, review, start_fen, played, limit, spent, progress):
     deeper = check_limit(limit, len(marked), spent)
     began = time.monotonic()
     for count, move in enumerate(marked):
-        progress(count, len(marked), time.monotonic() - began)
+        progress(count, len(marked), time.monotonic() - began, "checking mark")
         best = move.board.coordinate(move.best)
         played_score = score_after(engine, start_fen, played[:move.index + 1],
                                    move.board.play(move.move), deeper)
@@ -672,12 +719,13 @@ def annotated_pgn(review, engine_name, setting):
         after_text = review.end_text(move) or score_text(white_view(move.after, move.white))
         need_number = True           # every move has a comment after it
         named = review.opening and move.index + 1 == review.opening[2]
+        texts, variation = [], None
         if named:
             # The opening's name where its line ends, in place of the word "book".
-            tokens.extend(comment_text("%s %s" % review.opening[:2]).split())
+            texts.append("%s %s" % review.opening[:2])
         if move.book:
             if not named:
-                tokens.extend(comment_text("book").split())
+                texts.append("book")
         elif move.klass:
             words = mate_words(move)
             if words is None:
@@ -692,19 +740,28 @@ def annotated_pgn(review, engine_name, setting):
                     head += " (was %s)" % score_text(white_view(move.before, move.white))
                 elif mate_sign(move.after) == 0:
                     head += " (now %s)" % after_text
-            text = "%s. %s%s" % (
+            texts.append("%s. %s%s" % (
                 head, move.klass.capitalize(),
-                ": %s was best." % move.best_san if move.best_san else ".")
-            tokens.extend(comment_text(text).split())
-            if move.line:
-                tokens.extend(("(" + move.line + ")").split())
+                ": %s was best." % move.best_san if move.best_san else "."))
+            variation = move.line
         else:
             text = after_text
             if move.depth and not review.end_text(move):
                 text += "/%d" % move.depth
             if move.forced:
                 text += ", only move"
+            texts.append(text)
+        # The game's own clock commands stay, in the move's last comment, for the GUIs that
+        # draw them.
+        commands = ["[%%%s %s]" % (kind, clock_text(values[move.index]))
+                    for kind, values in sorted(review.clocks.items())
+                    if move.index < len(values) and values[move.index] is not None]
+        if commands:
+            texts[-1] += " " + " ".join(commands)
+        for text in texts:
             tokens.extend(comment_text(text).split())
+        if variation:
+            tokens.extend(("(" + variation + ")").split())
     tokens.append(result)
     return "\n".join(out) + "\n\n" + wrap(tokens) + "\n"
 
@@ -721,6 +778,7 @@ def review_json(review):
                   "mean": round(sum(review.depths) / len(review.depths), 1)}
         if review.depths else None,
         "summary": review.summary(),
+        "clocks": review.clocks,
         "opening": {"eco": review.opening[0], "name": review.opening[1],
                     "plies": review.opening[2]} if review.opening else None,
         "moves": [{
@@ -763,6 +821,10 @@ svg .grid { stroke: #e0e0e0; }
 svg .tick { font-size: 10px; fill: #444; }
 svg .dot-inaccuracy { fill: #e0b000; } svg .dot-mistake { fill: #f07000; }
 svg .dot-blunder { fill: #d01010; }
+svg.clock { background: #fcfcfc; border: 1px solid #ddd; }
+svg polyline.clock-white { fill: none; stroke: #c8a040; stroke-width: 2; }
+svg polyline.clock-black { fill: none; stroke: #303030; stroke-width: 2; }
+svg rect.clock-white { fill: #e0c070; } svg rect.clock-black { fill: #404040; }
 tr.diagram td { background: #fafafa; }
 svg.board { display: block; margin: 0.3em 0; }
 svg.board .light { fill: #eeeed2; } svg.board .dark { fill: #8ca2ad; }
@@ -777,6 +839,7 @@ svg.board .arrow-best polygon { fill: #15a015; fill-opacity: 0.7; }
 """
 
 GRAPH_W, GRAPH_H = 860, 240
+CLOCK_H = 160
 G_LEFT, G_RIGHT, G_TOP, G_BOTTOM = 44, 12, 14, 28
 
 
@@ -892,6 +955,51 @@ def board_diagram(move):
     return "\n".join(parts)
 
 
+def clock_graph(review):
+    """The clock of each side after its moves (from %clk), else the time each move took
+    (from %emt); None where the PGN has neither."""
+    kind = "clk" if "clk" in review.clocks else "emt" if "emt" in review.clocks else None
+    if kind is None:
+        return None
+    values = review.clocks[kind]
+    count = max(len(review.moves), 1)
+    top = max(v for v in values if v is not None) or 1
+    span = GRAPH_W - G_LEFT - G_RIGHT
+    height = CLOCK_H - G_TOP - G_BOTTOM
+
+    def x(ply):
+        return G_LEFT + span * ply / count
+
+    def y(seconds):
+        return G_TOP + height * (1 - seconds / top)
+
+    what = "time left on each side's clock" if kind == "clk" else "time each move took"
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="clock" width="%d" height="%d" '
+             'viewBox="0 0 %d %d" role="img">' % (GRAPH_W, CLOCK_H, GRAPH_W, CLOCK_H),
+             "<title>%s</title>" % escape(what.capitalize())]
+    for fraction in (0, 0.5, 1):
+        parts.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" class="grid"/>' % (
+            G_LEFT, y(top * fraction), GRAPH_W - G_RIGHT, y(top * fraction)))
+        parts.append('<text x="%d" y="%.1f" class="tick" text-anchor="end">%s</text>' % (
+            G_LEFT - 4, y(top * fraction) + 3, clock_text(top * fraction)))
+    for white in (True, False):
+        side = "white" if white else "black"
+        points = [(m.index + 1, values[m.index]) for m in review.moves
+                  if m.white == white and m.index < len(values) and values[m.index] is not None]
+        if kind == "clk" and points:
+            parts.append('<polyline class="clock-%s" points="%s"><title>%s</title></polyline>'
+                         % (side, " ".join("%.1f,%.1f" % (x(p), y(v)) for p, v in points),
+                            side.capitalize()))
+        else:
+            for ply, value in points:
+                parts.append('<rect class="clock-%s" x="%.1f" y="%.1f" width="%.1f" '
+                             'height="%.1f"/>' % (side, x(ply - 1), y(value),
+                                                  max(1.0, span / count - 1),
+                                                  G_TOP + height - y(value)))
+    parts.append("</svg>")
+    return "\n".join(parts)
+
+
 def summary_table(review):
     sides = review.summary()
     rows = ['<table><thead><tr><th>side</th><th>player</th><th>inaccuracies ?!</th>'
@@ -986,6 +1094,12 @@ def html_page(reviews, errors, source, engine_name, setting):
         out.append('<p class="small">White\'s expected score after each move (light: White\'s '
                    'share, dark: Black\'s); dots: the marked moves.</p>')
         out.append(eval_graph(review))
+        clocks = clock_graph(review)
+        if clocks:
+            out.append('<p class="small">%s (White: light line, Black: dark).</p>' % (
+                "The time left on each side's clock after its moves" if "clk" in review.clocks
+                else "The time each move took"))
+            out.append(clocks)
         out.append(summary_table(review))
         out.append(move_table(review))
     out.append('<h2 id="judged">How the moves are judged</h2><ul>'
@@ -1012,18 +1126,21 @@ def html_page(reviews, errors, source, engine_name, setting):
 class Progress:
     """One line on standard error, rewritten as the review goes, only on a terminal."""
 
-    def __init__(self, games):
+    def __init__(self, games, quiet):
         self.games = games
-        self.on = sys.stderr.isatty()
+        self.on = sys.stderr.isatty() and not quiet
         self.width = 0
 
-    def show(self, game, index, total, elapsed):
+    def show(self, game, index, total, elapsed, what="position"):
         if not self.on:
             return
-        text = "%s: game %d of %d, move %d of %d" % (PROGRAM, game, self.games,
-                                                     index // 2 + 1, (total + 1) // 2)
+        text = "%s: game %d of %d, %s %d of %d" % (PROGRAM, game, self.games, what,
+                                                   index + 1, total)
         if index:
-            text += ", about %d s left" % (elapsed / index * (total - index))
+            left = elapsed / index * (total - index)
+            if what == "position":
+                left *= 2           # the checks of the marks take at most as long again
+            text += ", about %d s left" % left
         sys.stderr.write("\r" + text.ljust(self.width))
         sys.stderr.flush()
         self.width = len(text)
@@ -1049,6 +1166,7 @@ def main(argv):
                        DEFAULT_MOVETIME)
     limit.add_argument("--depth", type=int, metavar="N", help="search each position to depth N")
     parser.add_argument("--json", action="store_true", help="print the review as JSON")
+    parser.add_argument("--quiet", action="store_true", help="no progress on the terminal")
     parser.add_argument("--order", choices=("forward", "backward"), default="forward",
                         help="search the positions from the first move on, or from the last "
                         "back (default forward)")
@@ -1111,12 +1229,13 @@ def main(argv):
         openings = read_openings(openings_path) if openings_path else {}
         engine = Engine(find_engine(args.engine))
         engine_name = engine.name
-        progress = Progress(len(ready))
+        progress = Progress(len(ready), args.quiet)
         try:
             for count, (game, start, moves) in enumerate(ready, 1):
                 try:
                     review = review_game(engine, game, start, moves, limit, book,
-                                         lambda i, n, t: progress.show(count, i, n, t),
+                                         lambda i, n, t, w="position":
+                                         progress.show(count, i, n, t, w),
                                          args.order)
                 except Failure as error:
                     progress.done()
@@ -1129,6 +1248,8 @@ def main(argv):
                 if book is None:
                     level_book(review)
                 name_opening(review, openings)
+                review.clocks = read_clocks(text, game, games[game.number].line
+                                            if game.number < len(games) else None)
                 reviews.append(review)
         finally:
             progress.done()
@@ -1156,7 +1277,7 @@ def main(argv):
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, output, error.strerror), file=sys.stderr)
             return 2
-        if sys.stderr.isatty():
+        if sys.stderr.isatty() and not args.quiet:
             print("%s: %s: %d of %d games reviewed" % (PROGRAM, output, len(reviews),
                                                          len(games)), file=sys.stderr)
     return 1 if errors else 0

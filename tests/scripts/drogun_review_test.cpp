@@ -225,7 +225,7 @@ TEST(DrogunReview, AnnotatedPgnPassesPgnExtract) {
     EngineDirectory dir;
     const std::vector<std::pair<std::string, int>> files = {
         {"review_queen.pgn", 1}, {"review_fen.pgn", 1}, {"review_mate.pgn", 1},
-        {"review_several.pgn", 2}};
+        {"review_several.pgn", 2}, {"review_clock.pgn", 2}};
     for (const auto& [name, games] : files) {
         SCOPED_TRACE(name);
         const ScriptRun run = review(dir, Data / name, "--pgn-out annotated.pgn -o review.html");
@@ -266,11 +266,13 @@ TEST(DrogunReview, PageAndGraphAreWellFormedXml) {
     const ScriptRun xml = runIn(dir, "python3 check_xml.py review.html");
     ASSERT_EQ(xml.status, 0) << xml.err;
     // A board before each marked move, with its two arrows: the move played and the better.
-    EXPECT_NE(xml.out.find("graphs 2 dots some boards as many arrows [2]"), std::string::npos) << xml.out;
+    EXPECT_NE(xml.out.find("graphs 2 dots some boards as many arrows [2]"), std::string::npos)
+        << xml.out;
 }
 
-// On a terminal the review shows its progress on standard error: the game, the move and the
-// time left (run under script(1), which gives it a terminal).
+// On a terminal the review shows its progress on standard error: the game, the position or
+// the mark being checked and the time left (run under script(1), which gives it a terminal);
+// --quiet silences it.
 TEST(DrogunReview, ShowsProgressOnATerminal) {
     REQUIRE_PYTHON();
     if (!haveProgram("script"))
@@ -282,7 +284,40 @@ TEST(DrogunReview, ShowsProgressOnATerminal) {
     dir.writeFile("review.sh", command + "\n");
     const ScriptRun run = runIn(dir, "script -qec 'sh review.sh' /dev/null");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    expectPieces(run.out, {"game 1 of 1, move 1 of 3", "s left", "1 of 1 games reviewed"});
+    expectPieces(run.out, {"game 1 of 1, position 1 of 6", "position 6 of 6", "s left",
+                           "checking mark 1 of ", "1 of 1 games reviewed"});
+    dir.writeFile("quiet.sh", command + " --quiet\n");
+    const ScriptRun quiet = runIn(dir, "script -qec 'sh quiet.sh' /dev/null");
+    ASSERT_EQ(quiet.status, 0) << quiet.out << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+}
+
+// The clocks of the PGN: %clk gives a line per side of the time left, %emt a bar per move of
+// the time it took; the annotated PGN keeps the clock commands; a game without them has no
+// clock graph.
+TEST(DrogunReview, DrawsTheClocksOfThePgn) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run =
+        review(dir, Data / "review_clock.pgn", "-o review.html --pgn-out annotated.pgn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dir.writeFile("clocks.py",
+                  "import sys, xml.etree.ElementTree as ET\n"
+                  "svg = '{http://www.w3.org/2000/svg}'\n"
+                  "root = ET.parse(sys.argv[1]).getroot()\n"
+                  "for c in root.iter(svg + 'svg'):\n"
+                  "    if c.get('class') != 'clock': continue\n"
+                  "    print('clock lines', len(c.findall(svg + 'polyline')), 'bars',\n"
+                  "          len(c.findall(svg + 'rect')))\n");
+    const ScriptRun clocks = runIn(dir, "python3 clocks.py review.html");
+    ASSERT_EQ(clocks.status, 0) << clocks.err;
+    EXPECT_EQ(clocks.out, "clock lines 2 bars 0\nclock lines 0 bars 5\n");
+    expectPieces(flat(dir.readFile("annotated.pgn")),
+                 {"1. f3 {book [%clk 0:02:59]}", "[%clk 0:01:40]} 0-1", "[%emt 0:01:05]}"});
+
+    const ScriptRun plain = review(dir, Data / "review_queen.pgn", "-o plain.html");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(dir.readFile("plain.html").find("class=\"clock\""), std::string::npos);
 }
 
 // Installed as `make install` puts it (the Debian package's layout), the review finds the
