@@ -19,16 +19,36 @@ into a forced mate against the mover is judged the same way from the position it
 Book moves (the moves of Drogun's opening book, as long as the game follows it) and forced
 moves (the only legal reply) are not judged.
 
+Every mark is checked before it is printed: the position after the move played and the one
+after the better move are searched again, each with the same longer budget (three times the
+time, within the time of the first pass for all the checks together; or two plies deeper),
+and the mark stands only as far as the better move still beats the played one by the
+mark's margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was
+missed", "Lost forced mate"). --order backward searches the positions from the game's end,
+the table kept; the review of the Immortal and the Evergreen Game marked the same moves
+either way, so the default stays forward.
+
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
-lichess's per-move accuracy, averaged plainly.
+lichess's per-move accuracy, averaged plainly; its average loss is the mean of the
+centipawns each judged move gave away against the better move (scores clamped to +-1000, a
+mate counting 1000).
+
+The opening is the longest named line of data/openings (TSV files of ECO code, name and
+moves, the lists the book is built from; --openings DIR for others) the game follows from
+its first move: named where that line ends, on the page, as a comment and as the PGN tags
+ECO and Opening. Each marked move has an SVG board of the position before it, the move
+played (red) and the better one (green) as arrows. Where the PGN has [%clk] or [%emt]
+commands, a graph shows the time left on each clock, or the time each move took.
 
 Writes an HTML page (-o, default review.html) with an evaluation graph in SVG, the move list
-and a figure per side; --pgn-out writes the game with NAGs, the evaluations as comments and
-the better move as a variation; --json prints the same data on standard output (the page is
+and a figure per side; --pgn-out writes the game with NAGs, the evaluations as comments (with
+the game's clock commands) and the better move as a variation; --json prints the same data on standard output (the page is
 then written only when -o is given). A game that cannot be read (an illegal or ambiguous
 move, a bad FEN tag, a move text cut short) is named on standard error with its move and
-skipped; the others are reviewed, and the exit status is 1.
+skipped; the others are reviewed, and the exit status is 1. On a terminal, a line on
+standard error shows the position (or the mark being checked) and the time left; --quiet
+silences it.
 
 Python 3 standard library only.
 """
@@ -1112,6 +1132,13 @@ def html_page(reviews, errors, source, engine_name, setting):
                '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
                'blunder; a mistake when 7 pawns or more remain for the better side, an '
                'inaccuracy when 10 or more.</li>'
+               '<li>Each mark is checked: the position after the move played and the one '
+               'after the better move are searched again, longer, with the same budget; the '
+               'mark stands only as far as the better move still wins by the mark\'s '
+               'margin.</li>'
+               '<li>Average loss of a side: the mean of the centipawns its judged moves gave '
+               'away against the better move (cp clamped to &#177;1000, a mate counting '
+               '1000).</li>'
                '<li>Not judged: moves of Drogun\'s opening book while the game follows it, the '
                'only legal reply, and the move the engine would have played itself.</li>'
                '<li>Accuracy of a side: the mean over its judged moves of 103.1668 &#183; '
