@@ -589,7 +589,9 @@ def check_marks(engine, review, start_fen, played, limit, spent, progress):
     began = time.monotonic()
     for count, move in enumerate(marked):
         progress(count, len(marked), time.monotonic() - began, "checking mark")
-        best = move.board.coordinate(move.best)
+        best = move.board.coordinate(move.best) if move.best else None
+        if best is None:
+            continue
         played_score = score_after(engine, start_fen, played[:move.index + 1],
                                    move.board.play(move.move), deeper)
         best_score = score_after(engine, start_fen, played[:move.index] + [move.best],
