@@ -2,6 +2,7 @@
 
     drogun-review GAME.pgn [-o review.html] [--pgn-out annotated.pgn]
                   [--movetime MS | --depth N] [--json] [--engine PATH] [--book FILE]
+                  [--openings DIR] [--order forward|backward] [--quiet]
 
 Drogun searches every position of every game in the PGN through its UCI door (`drogun --uci`,
 one engine process for the whole file, each position searched on its own). Each move gets the
@@ -18,16 +19,36 @@ into a forced mate against the mover is judged the same way from the position it
 Book moves (the moves of Drogun's opening book, as long as the game follows it) and forced
 moves (the only legal reply) are not judged.
 
+Every mark is checked before it is printed: the position after the move played and the one
+after the better move are searched again, each with the same longer budget (three times the
+time, within the time of the first pass for all the checks together; or two plies deeper),
+and the mark stands only as far as the better move still beats the played one by the
+mark's margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was
+missed", "Lost forced mate"). --order backward searches the positions from the game's end,
+the table kept; the review of the Immortal and the Evergreen Game marked the same moves
+either way, so the default stays forward.
+
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
-lichess's per-move accuracy, averaged plainly.
+lichess's per-move accuracy, averaged plainly; its average loss is the mean of the
+centipawns each judged move gave away against the better move (scores clamped to +-1000, a
+mate counting 1000).
+
+The opening is the longest named line of data/openings (TSV files of ECO code, name and
+moves, the lists the book is built from; --openings DIR for others) the game follows from
+its first move: named where that line ends, on the page, as a comment and as the PGN tags
+ECO and Opening. Each marked move has an SVG board of the position before it, the move
+played (red) and the better one (green) as arrows. Where the PGN has [%clk] or [%emt]
+commands, a graph shows the time left on each clock, or the time each move took.
 
 Writes an HTML page (-o, default review.html) with an evaluation graph in SVG, the move list
-and a figure per side; --pgn-out writes the game with NAGs, the evaluations as comments and
-the better move as a variation; --json prints the same data on standard output (the page is
+and a figure per side; --pgn-out writes the game with NAGs, the evaluations as comments (with
+the game's clock commands) and the better move as a variation; --json prints the same data on standard output (the page is
 then written only when -o is given). A game that cannot be read (an illegal or ambiguous
 move, a bad FEN tag, a move text cut short) is named on standard error with its move and
-skipped; the others are reviewed, and the exit status is 1.
+skipped; the others are reviewed, and the exit status is 1. On a terminal, a line on
+standard error shows the position (or the mark being checked) and the time left; --quiet
+silences it.
 
 Python 3 standard library only.
 """
@@ -37,6 +58,7 @@ import json
 import math
 import os
 import queue
+import re
 import shutil
 import sys
 import tempfile
@@ -46,7 +68,8 @@ from xml.sax.saxutils import escape
 # The shared module lies beside this file; no bytecode is left in an installed tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from drogun_chess import (INITIAL_FEN, Board, EngineProcess, PgnError, coordinate_text,  # noqa: E402
+from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError,  # noqa: E402
+                          coordinate_text,
                           line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
@@ -54,11 +77,15 @@ DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in ab
 # The engine scores a side mated at d plies from the root as d - 8100.
 MATE_BASE = 8100
 MATE_ZONE = 7900
+# A mark is checked by a search this many times longer, or this many plies deeper.
+CHECK_FACTOR = 3
+CHECK_PLIES = 2
 LINE_PLIES = 6                   # moves of the engine's line shown beside a better move
 
 # Classes by drop in expected score, in percentage points: (least drop, name, NAG, mark).
 CLASSES = [(15.0, "blunder", 4, "??"), (10.0, "mistake", 2, "?"), (5.0, "inaccuracy", 6, "?!")]
 MARKS = {name: mark for _, name, _, mark in CLASSES}
+RANK = {name: len(CLASSES) - rank for rank, (_, name, _, _) in enumerate(CLASSES)}
 NAGS = {name: nag for _, name, nag, _ in CLASSES}
 # A forced mate let go, or a move into one: judged by the evaluation on the other side.
 MATE_LOST = [(1000, "inaccuracy"), (700, "mistake")]
@@ -123,6 +150,30 @@ def score_json(score):
     if value == 0:
         return {"mate": 0, "mated": kind == "mated"}
     return {"mate": value if kind == "mate" else -value}
+
+
+def centipawns(score):
+    """A score as centipawns for the average loss: clamped to a won or lost position, a
+    mate counting as the clamp, as the sites that print the figure count it."""
+    sign = mate_sign(score)
+    if sign:
+        return 1000 * sign
+    return max(-1000, min(1000, score[1]))
+
+
+def mate_words(move):
+    """What a mark means in words where a mate decides it, else None: the mover walked into a
+    forced mate, or let one go (by its length where the better move mates quickly)."""
+    before, after = move.checked or (move.before, move.after)
+    if mate_sign(after) < 0 and mate_sign(before) >= 0:
+        return "Checkmate is now unavoidable"
+    if mate_sign(before) > 0 and mate_sign(after) <= 0:
+        # The check scores the better move's position, a move nearer the mate.
+        length = before[1] + 1 if move.checked else before[1]
+        if length <= 5:
+            return "Mate in %d was missed" % length
+        return "Lost forced mate"
+    return None
 
 
 def accuracy(drop):
@@ -292,6 +343,105 @@ def find_book(given):
 
 
 # ------------------------------------------------------------------------------------------
+# The named openings the book is built from: TSV files of ECO code, name and the moves in SAN.
+
+def bare_san(text):
+    return text.rstrip("+#!?")
+
+
+def read_openings(folder):
+    """{tuple of SAN moves: (ECO, name)} of the TSV files of the folder; empty where there is
+    none to read."""
+    lines = {}
+    try:
+        names = sorted(n for n in os.listdir(folder) if n.endswith(".tsv"))
+    except OSError:
+        return lines
+    for name in names:
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as stream:
+                rows = stream.read().splitlines()
+        except (OSError, UnicodeDecodeError):
+            continue
+        for row in rows:
+            fields = row.split("\t")
+            if len(fields) < 3 or len(fields[0]) != 3 or not fields[0][0] in "ABCDE":
+                continue
+            moves = tuple(bare_san(word) for word in fields[2].split()
+                          if not word.rstrip(".").isdigit())
+            # The first list's name of a line stays: later files repeat lines with a longer name.
+            lines.setdefault(moves, (fields[0], fields[1]))
+    return lines
+
+
+def find_openings(given):
+    if given:
+        return given
+    here = os.path.dirname(os.path.realpath(__file__))
+    for path in (os.path.join(here, "..", "..", "share", "games", "drogun", "openings"),
+                 os.path.join(here, "..", "data", "openings")):
+        if os.path.isdir(path):
+            return path
+    return None
+
+
+def name_opening(review, openings):
+    """The ECO code and name of the longest named line the game follows from its first move,
+    given at that line's last move."""
+    if not openings or review.game.tags.get("FEN"):
+        return
+    sans = tuple(bare_san(m.san) for m in review.moves)
+    for plies in range(min(len(sans), max(map(len, openings))), 0, -1):
+        found = openings.get(sans[:plies])
+        if found:
+            review.opening = found + (plies,)
+            return
+
+
+# ------------------------------------------------------------------------------------------
+# Clocks: the [%clk h:mm:ss] (time left after the move) and [%emt h:mm:ss] (time the move
+# took) commands of the comments after the moves, as the servers and GUIs write them.
+
+CLOCK_COMMAND = re.compile(r"\[%(clk|emt)\s+(\d+):(\d+)(?::(\d+(?:\.\d*)?))?\s*\]")
+
+
+def read_clocks(text, game, following):
+    """{"clk" or "emt": [seconds or None a move]} of the game's move text, the lines from its
+    first to the next game's; empty lists where the PGN has no clock."""
+    lines = text.split("\n")[game.line - 1:following - 1 if following else None]
+    body = "\n".join(line for line in lines if not line.startswith("["))
+    clocks = {"clk": [], "emt": []}
+    depth, moves = 0, 0
+    for match in PGN_TOKEN.finditer(body):
+        token = match.group(0)
+        if token.isspace():
+            continue
+        if token == "(":
+            depth += 1
+        elif token == ")":
+            depth = max(0, depth - 1)
+        elif depth:
+            continue
+        elif token.startswith("{"):
+            for kind, h, m, sec in CLOCK_COMMAND.findall(token):
+                if moves and len(clocks[kind]) < moves:
+                    clocks[kind].extend([None] * (moves - len(clocks[kind])))
+                    seconds = int(h) * 3600 + int(m) * 60 + float(sec or 0) if sec else \
+                        int(h) * 60 + int(m)
+                    clocks[kind][moves - 1] = seconds
+        elif not token.startswith((";", "$")) and not re.match(r"^\d+\.+$", token) and \
+                token not in ("1-0", "0-1", "1/2-1/2", "*"):
+            moves += 1
+    return {kind: values for kind, values in clocks.items() if any(v is not None
+                                                                   for v in values)}
+
+
+def clock_text(seconds):
+    seconds = int(round(seconds))
+    return "%d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+
+
+# ------------------------------------------------------------------------------------------
 # The review of one game.
 
 class Move:
@@ -314,6 +464,14 @@ class Move:
         self.klass = None
         self.drop = None
         self.accuracy = None
+        self.checked = None             # (best move's, played move's score) of the check
+
+    def loss(self):
+        """Centipawns the move gave away against the better move, the mover's view."""
+        if self.best == self.uci:
+            return 0
+        before, after = self.checked or (self.before, self.after)
+        return max(0, centipawns(before) - centipawns(after))
 
     def judged(self):
         return not self.book and not self.forced and self.drop is not None
@@ -363,6 +521,8 @@ class Review:
             board = board.play(move)
         self.end = board
         self.end_score = None            # the final position, the side to move's view
+        self.opening = None              # (ECO, name, plies) of the named line followed
+        self.clocks = {}                 # read_clocks of the game
         self.depths = []
         self.seconds = 0.0
 
@@ -386,6 +546,8 @@ class Review:
                 "inaccuracy": counts["inaccuracy"], "mistake": counts["mistake"],
                 "blunder": counts["blunder"],
                 "accuracy": round(sum(m.accuracy for m in judged) / len(judged), 1)
+                if judged else None,
+                "acpl": round(sum(m.loss() for m in judged) / len(judged))
                 if judged else None}
         return sides
 
@@ -397,25 +559,80 @@ def terminal_score(board):
     return ("mated", 0) if board.in_check() else ("cp", 0)
 
 
-def review_game(engine, game, start, moves, limit, book, progress):
+def check_limit(limit, marks, spent):
+    """The longer search that checks a mark: a few plies deeper, or a few times the time, as
+    far as all the checks together take no longer than the first pass did (two searches a
+    mark): a game of many marks is then reviewed in at most twice the time of one pass."""
+    if limit[0] == "depth":
+        return ("depth", min(60, limit[1] + CHECK_PLIES))
+    share = int(spent * 1000 / max(1, 2 * marks))
+    return ("movetime", max(limit[1], min(limit[1] * CHECK_FACTOR, share)))
+
+
+def score_after(engine, start_fen, moves, board, limit):
+    """The score of the position after a move from the view of the side that made it."""
+    final = terminal_score(board)
+    if final is not None:
+        return negate(final)
+    score = engine.search(start_fen, moves, limit)[0]
+    return negate(score) if score is not None else None
+
+
+def check_marks(engine, review, start_fen, played, limit, spent, progress):
+    """Each mark of the first pass searched again, longer: the position after the played move
+    and the position after the better move with the same budget, each from the mover's view.
+    A search of seven plies inside a sacrifice sees the material and not its point; the mark
+    stands only as far as the longer look still finds the better move better by the mark's
+    margin, and its class is what that look finds, never worse than the first pass."""
+    marked = [m for m in review.moves if m.klass]
+    deeper = check_limit(limit, len(marked), spent)
+    began = time.monotonic()
+    for count, move in enumerate(marked):
+        progress(count, len(marked), time.monotonic() - began, "checking mark")
+        best = move.board.coordinate(move.best) if move.best else None
+        if best is None:
+            continue
+        played_score = score_after(engine, start_fen, played[:move.index + 1],
+                                   move.board.play(move.move), deeper)
+        best_score = score_after(engine, start_fen, played[:move.index] + [move.best],
+                                 move.board.play(best), deeper)
+        if played_score is None or best_score is None:
+            continue
+        check = Move(move.index, move.board, move.move)
+        check.before, check.after, check.best = best_score, played_score, move.best
+        klass = judge(check)
+        if klass is not None and RANK[klass] > RANK[move.klass]:
+            klass = move.klass
+        move.checked = (best_score, played_score)
+        move.drop = min(move.drop, check.drop) if klass else check.drop
+        move.accuracy = accuracy(move.drop)
+        move.klass = klass
+
+
+def review_game(engine, game, start, moves, limit, book, progress, order="forward"):
     review = Review(game, start, moves)
     began = time.monotonic()
     start_fen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
     played = [m.uci for m in review.moves]
     # Each position is searched once, from its mover's view: the score after a move is the
     # next position's, turned round.
-    scores = []
     positions = [m.board for m in review.moves] + [review.end]
-    # A game of its own: the table starts empty, and keeps what it learns from move to move.
+    scores = [None] * len(positions)
+    # A game of its own: the table starts empty, and keeps what it learns from position to
+    # position. From the end backwards, what the table learnt of a combination's finish is
+    # there when its first move is searched.
     engine.new_game()
-    for index, board in enumerate(positions):
-        progress(index, len(positions), time.monotonic() - began)
+    indices = range(len(positions))
+    if order == "backward":
+        indices = reversed(indices)
+    for count, index in enumerate(indices):
+        progress(count, len(positions), time.monotonic() - began)
+        board = positions[index]
         final = terminal_score(board)
         if final is not None:
-            scores.append((final, None, [], None))
+            scores[index] = (final, None, [], None)
             continue
-        score, depth, line, best = engine.search(start_fen, played[:index], limit)
-        scores.append((score, depth, line, best))
+        scores[index] = engine.search(start_fen, played[:index], limit)
     review.seconds = time.monotonic() - began
     # A search that printed no score (a move forced at the root may end before its first
     # iteration) takes the score of the position after its move.
@@ -450,6 +667,8 @@ def review_game(engine, game, start, moves, limit, book, progress):
         move.klass = judge(move) if not move.book and not move.forced else None
         if move.book or move.forced:
             move.drop, move.accuracy = None, None
+    check_marks(engine, review, start_fen, played, limit, review.seconds, progress)
+    review.seconds = time.monotonic() - began
     return review
 
 
@@ -505,6 +724,10 @@ def annotated_pgn(review, engine_name, setting):
     for name in review.game.tag_order:
         if name not in SEVEN_TAGS and name != "Annotator":
             out.append("[%s %s]" % (name, pgn_string(tags[name])))
+    if review.opening:
+        for name, value in zip(("ECO", "Opening"), review.opening):
+            if name not in review.game.tags:
+                out.append("[%s %s]" % (name, pgn_string(value)))
     out.append("[Annotator %s]" % pgn_string("%s, %s" % (engine_name, setting)))
     tokens = []
     need_number = True
@@ -517,23 +740,50 @@ def annotated_pgn(review, engine_name, setting):
             tokens.append("$%d" % NAGS[move.klass])
         after_text = review.end_text(move) or score_text(white_view(move.after, move.white))
         need_number = True           # every move has a comment after it
+        named = review.opening and move.index + 1 == review.opening[2]
+        texts, variation = [], None
+        if named:
+            # The opening's name where its line ends, in place of the word "book".
+            texts.append("%s %s" % review.opening[:2])
         if move.book:
-            tokens.extend(comment_text("book").split())
+            if not named:
+                texts.append("book")
         elif move.klass:
-            text = "%s (was %s). %s%s" % (
-                after_text, score_text(white_view(move.before, move.white)),
-                move.klass.capitalize(),
-                ": %s was best." % move.best_san if move.best_san else ".")
-            tokens.extend(comment_text(text).split())
-            if move.line:
-                tokens.extend(("(" + move.line + ")").split())
+            words = mate_words(move)
+            if words is None:
+                head = "%s (was %s)" % (after_text,
+                                        score_text(white_view(move.before, move.white)))
+            else:
+                # The mate in words, the other side of the move as a number where it is one.
+                head = words
+                if review.end_text(move):
+                    head = "%s. %s" % (review.end_text(move), words)
+                elif mate_sign(move.before) == 0:
+                    head += " (was %s)" % score_text(white_view(move.before, move.white))
+                elif mate_sign(move.after) == 0:
+                    head += " (now %s)" % after_text
+            texts.append("%s. %s%s" % (
+                head, move.klass.capitalize(),
+                ": %s was best." % move.best_san if move.best_san else "."))
+            variation = move.line
         else:
             text = after_text
             if move.depth and not review.end_text(move):
                 text += "/%d" % move.depth
             if move.forced:
                 text += ", only move"
+            texts.append(text)
+        # The game's own clock commands stay, in the move's last comment, for the GUIs that
+        # draw them.
+        commands = ["[%%%s %s]" % (kind, clock_text(values[move.index]))
+                    for kind, values in sorted(review.clocks.items())
+                    if move.index < len(values) and values[move.index] is not None]
+        if commands:
+            texts[-1] += " " + " ".join(commands)
+        for text in texts:
             tokens.extend(comment_text(text).split())
+        if variation:
+            tokens.extend(("(" + variation + ")").split())
     tokens.append(result)
     return "\n".join(out) + "\n\n" + wrap(tokens) + "\n"
 
@@ -550,6 +800,9 @@ def review_json(review):
                   "mean": round(sum(review.depths) / len(review.depths), 1)}
         if review.depths else None,
         "summary": review.summary(),
+        "clocks": review.clocks,
+        "opening": {"eco": review.opening[0], "name": review.opening[1],
+                    "plies": review.opening[2]} if review.opening else None,
         "moves": [{
             "ply": m.index + 1, "number": m.label, "side": "white" if m.white else "black",
             "san": m.san, "uci": m.uci, "fen": m.board.fen(),
@@ -590,9 +843,25 @@ svg .grid { stroke: #e0e0e0; }
 svg .tick { font-size: 10px; fill: #444; }
 svg .dot-inaccuracy { fill: #e0b000; } svg .dot-mistake { fill: #f07000; }
 svg .dot-blunder { fill: #d01010; }
+svg.clock { background: #fcfcfc; border: 1px solid #ddd; }
+svg polyline.clock-white { fill: none; stroke: #c8a040; stroke-width: 2; }
+svg polyline.clock-black { fill: none; stroke: #303030; stroke-width: 2; }
+svg rect.clock-white { fill: #e0c070; } svg rect.clock-black { fill: #404040; }
+tr.diagram td { background: #fafafa; }
+svg.board { display: block; margin: 0.3em 0; }
+svg.board .light { fill: #eeeed2; } svg.board .dark { fill: #8ca2ad; }
+svg.board .coord { font-size: 10px; fill: #555; }
+svg.board .piece { font-size: 31px; stroke: #000; stroke-width: 0.8;
+  font-family: "DejaVu Sans", "Segoe UI Symbol", "Noto Sans Symbols2", sans-serif; }
+svg.board .wp { fill: #fff; } svg.board .bp { fill: #000; }
+svg.board .arrow-played line { stroke: #d02020; stroke-width: 6; stroke-opacity: 0.7; }
+svg.board .arrow-played polygon { fill: #d02020; fill-opacity: 0.7; }
+svg.board .arrow-best line { stroke: #15a015; stroke-width: 6; stroke-opacity: 0.7; }
+svg.board .arrow-best polygon { fill: #15a015; fill-opacity: 0.7; }
 """
 
 GRAPH_W, GRAPH_H = 860, 240
+CLOCK_H = 160
 G_LEFT, G_RIGHT, G_TOP, G_BOTTOM = 44, 12, 14, 28
 
 
@@ -647,18 +916,126 @@ def eval_graph(review):
     return "\n".join(parts)
 
 
+# The board: White at the bottom, pieces as the chess glyphs of the page's font, drawn filled
+# in the side's colour with an outline so that one glyph set serves both sides.
+SQUARE = 36
+BOARD_EDGE = 14
+GLYPHS = {"k": "\u265a", "q": "\u265b", "r": "\u265c", "b": "\u265d", "n": "\u265e",
+          "p": "\u265f"}
+
+
+def square_centre(square):
+    return (BOARD_EDGE + SQUARE * (square % 8) + SQUARE / 2.0,
+            SQUARE * (7 - square // 8) + SQUARE / 2.0)
+
+
+def arrow(move, kind):
+    """A move as an arrow from the middle of its square to near the middle of the other, the
+    head drawn as a polygon of its own (no marker ids to clash between diagrams)."""
+    (x1, y1), (x2, y2) = square_centre(move[0]), square_centre(move[1])
+    length = math.hypot(x2 - x1, y2 - y1)
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    tip_x, tip_y = x2 - ux * 6, y2 - uy * 6
+    base_x, base_y = tip_x - ux * 13, tip_y - uy * 13
+    head = [(tip_x, tip_y), (base_x - uy * 8, base_y + ux * 8), (base_x + uy * 8, base_y - ux * 8)]
+    return ('<g class="arrow-%s"><line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>'
+            '<polygon points="%s"/></g>' % (kind, x1, y1, base_x, base_y,
+                                            " ".join("%.1f,%.1f" % p for p in head)))
+
+
+def board_diagram(move):
+    """The position before a marked move, the move played and the better one as arrows."""
+    board = move.board
+    size = BOARD_EDGE + 8 * SQUARE
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="board" width="%d" height="%d" '
+             'viewBox="0 0 %d %d" role="img">' % (size, size + BOARD_EDGE, size,
+                                                   size + BOARD_EDGE),
+             "<title>%s</title>" % escape("Before %s %s%s: %s" % (
+                 move.label, move.san, MARKS.get(move.klass, ""), board.fen()))]
+    for square in range(64):
+        x, y = BOARD_EDGE + SQUARE * (square % 8), SQUARE * (7 - square // 8)
+        light = (square % 8 + square // 8) % 2 == 1
+        parts.append('<rect x="%d" y="%d" width="%d" height="%d" class="%s"/>' % (
+            x, y, SQUARE, SQUARE, "light" if light else "dark"))
+    for file in range(8):
+        parts.append('<text x="%.1f" y="%d" class="coord" text-anchor="middle">%s</text>' % (
+            BOARD_EDGE + SQUARE * file + SQUARE / 2.0, 8 * SQUARE + 11, "abcdefgh"[file]))
+    for rank in range(8):
+        parts.append('<text x="%d" y="%.1f" class="coord" text-anchor="middle">%d</text>' % (
+            BOARD_EDGE // 2, SQUARE * (7 - rank) + SQUARE / 2.0 + 4, rank + 1))
+    for square, piece in enumerate(board.squares):
+        if piece == ".":
+            continue
+        x, y = square_centre(square)
+        parts.append('<text x="%.1f" y="%.1f" class="piece %s" text-anchor="middle">%s</text>'
+                     % (x, y + 11, "wp" if piece.isupper() else "bp", GLYPHS[piece.lower()]))
+    better = board.coordinate(move.best) if move.best and move.best != move.uci else None
+    if better:
+        parts.append(arrow(better, "best"))
+    parts.append(arrow(move.move, "played"))
+    parts.append("</svg>")
+    return "\n".join(parts)
+
+
+def clock_graph(review):
+    """The clock of each side after its moves (from %clk), else the time each move took
+    (from %emt); None where the PGN has neither."""
+    kind = "clk" if "clk" in review.clocks else "emt" if "emt" in review.clocks else None
+    if kind is None:
+        return None
+    values = review.clocks[kind]
+    count = max(len(review.moves), 1)
+    top = max(v for v in values if v is not None) or 1
+    span = GRAPH_W - G_LEFT - G_RIGHT
+    height = CLOCK_H - G_TOP - G_BOTTOM
+
+    def x(ply):
+        return G_LEFT + span * ply / count
+
+    def y(seconds):
+        return G_TOP + height * (1 - seconds / top)
+
+    what = "time left on each side's clock" if kind == "clk" else "time each move took"
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" class="clock" width="%d" height="%d" '
+             'viewBox="0 0 %d %d" role="img">' % (GRAPH_W, CLOCK_H, GRAPH_W, CLOCK_H),
+             "<title>%s</title>" % escape(what.capitalize())]
+    for fraction in (0, 0.5, 1):
+        parts.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" class="grid"/>' % (
+            G_LEFT, y(top * fraction), GRAPH_W - G_RIGHT, y(top * fraction)))
+        parts.append('<text x="%d" y="%.1f" class="tick" text-anchor="end">%s</text>' % (
+            G_LEFT - 4, y(top * fraction) + 3, clock_text(top * fraction)))
+    for white in (True, False):
+        side = "white" if white else "black"
+        points = [(m.index + 1, values[m.index]) for m in review.moves
+                  if m.white == white and m.index < len(values) and values[m.index] is not None]
+        if kind == "clk" and points:
+            parts.append('<polyline class="clock-%s" points="%s"><title>%s</title></polyline>'
+                         % (side, " ".join("%.1f,%.1f" % (x(p), y(v)) for p, v in points),
+                            side.capitalize()))
+        else:
+            for ply, value in points:
+                parts.append('<rect class="clock-%s" x="%.1f" y="%.1f" width="%.1f" '
+                             'height="%.1f"/>' % (side, x(ply - 1), y(value),
+                                                  max(1.0, span / count - 1),
+                                                  G_TOP + height - y(value)))
+    parts.append("</svg>")
+    return "\n".join(parts)
+
+
 def summary_table(review):
     sides = review.summary()
     rows = ['<table><thead><tr><th>side</th><th>player</th><th>inaccuracies ?!</th>'
             '<th>mistakes ?</th><th>blunders ??</th><th>book</th><th>forced</th>'
-            '<th>judged</th><th>accuracy</th></tr></thead><tbody>']
+            '<th>judged</th><th>accuracy</th><th>average loss</th></tr></thead><tbody>']
     for side in ("white", "black"):
         s = sides[side]
-        rows.append("<tr><td>%s</td><td>%s</td>%s<td class=\"num\">%s</td></tr>" % (
-            side.capitalize(), escape(s["player"]), "".join(
-                '<td class="num">%d</td>' % s[key] for key in
-                ("inaccuracy", "mistake", "blunder", "book", "forced", "judged")),
-            "" if s["accuracy"] is None else "%.1f%%" % s["accuracy"]))
+        rows.append("<tr><td>%s</td><td>%s</td>%s<td class=\"num\">%s</td>"
+                    "<td class=\"num\">%s</td></tr>" % (
+                        side.capitalize(), escape(s["player"]), "".join(
+                            '<td class="num">%d</td>' % s[key] for key in
+                            ("inaccuracy", "mistake", "blunder", "book", "forced", "judged")),
+                        "" if s["accuracy"] is None else "%.1f%%" % s["accuracy"],
+                        "" if s["acpl"] is None else "%d cp" % s["acpl"]))
     rows.append("</tbody></table>")
     return "\n".join(rows)
 
@@ -674,12 +1051,19 @@ def move_table(review):
             kind = "only move"
         else:
             kind = move.klass or ""
+            if move.klass and mate_words(move):
+                kind += ": " + mate_words(move).lower()
         cls = ' class="book"' if move.book else ""
         mark = MARKS.get(move.klass, "")
         played = '<span class="%s">%s%s</span>' % (move.klass, escape(move.san), mark) \
             if move.klass else escape(move.san)
         better = escape(move.line) if move.best and move.best != move.uci else \
             ("played" if move.best == move.uci else "")
+        if move.klass:
+            rows.append('<tr class="diagram"><td colspan="7">%s<p class="small">%s %s%s '
+                        '(red) was played; %s (green) was best.</p></td></tr>' % (
+                            board_diagram(move), escape(move.label), escape(move.san), mark,
+                            escape(move.best_san)))
         rows.append('<tr%s><td class="num">%s</td><td>%s</td><td class="num">%s</td>'
                     '<td class="num">%s</td><td class="%s">%s</td><td class="line">%s</td>'
                     '<td class="num">%s</td></tr>' % (
@@ -718,12 +1102,26 @@ def html_page(reviews, errors, source, engine_name, setting):
         if review.depths:
             facts.append("depth %d to %d" % (min(review.depths), max(review.depths)))
         facts.append("%.0f s of search" % review.seconds)
+        opening = ""
+        if review.opening:
+            last = review.moves[review.opening[2] - 1]
+            opening = '<p class="opening">Opening: <b>%s %s</b>, the named line up to %s %s</p>' % (
+                escape(review.opening[0]), escape(review.opening[1]), escape(last.label),
+                escape(last.san))
         out.append('<h2 id="game%d">Game %d: %s, %s</h2>' % (
             game.number, game.number, escape(game.title()), escape(game.result or "*")))
         out.append('<p class="small">%s</p>' % escape("; ".join(facts)))
+        if opening:
+            out.append(opening)
         out.append('<p class="small">White\'s expected score after each move (light: White\'s '
                    'share, dark: Black\'s); dots: the marked moves.</p>')
         out.append(eval_graph(review))
+        clocks = clock_graph(review)
+        if clocks:
+            out.append('<p class="small">%s (White: light line, Black: dark).</p>' % (
+                "The time left on each side's clock after its moves" if "clk" in review.clocks
+                else "The time each move took"))
+            out.append(clocks)
         out.append(summary_table(review))
         out.append(move_table(review))
     out.append('<h2 id="judged">How the moves are judged</h2><ul>'
@@ -736,6 +1134,13 @@ def html_page(reviews, errors, source, engine_name, setting):
                '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
                'blunder; a mistake when 7 pawns or more remain for the better side, an '
                'inaccuracy when 10 or more.</li>'
+               '<li>Each mark is checked: the position after the move played and the one '
+               'after the better move are searched again, longer, with the same budget; the '
+               'mark stands only as far as the better move still wins by the mark\'s '
+               'margin.</li>'
+               '<li>Average loss of a side: the mean of the centipawns its judged moves gave '
+               'away against the better move (cp clamped to &#177;1000, a mate counting '
+               '1000).</li>'
                '<li>Not judged: moves of Drogun\'s opening book while the game follows it, the '
                'only legal reply, and the move the engine would have played itself.</li>'
                '<li>Accuracy of a side: the mean over its judged moves of 103.1668 &#183; '
@@ -750,18 +1155,21 @@ def html_page(reviews, errors, source, engine_name, setting):
 class Progress:
     """One line on standard error, rewritten as the review goes, only on a terminal."""
 
-    def __init__(self, games):
+    def __init__(self, games, quiet):
         self.games = games
-        self.on = sys.stderr.isatty()
+        self.on = sys.stderr.isatty() and not quiet
         self.width = 0
 
-    def show(self, game, index, total, elapsed):
+    def show(self, game, index, total, elapsed, what="position"):
         if not self.on:
             return
-        text = "%s: game %d of %d, move %d of %d" % (PROGRAM, game, self.games,
-                                                     index // 2 + 1, (total + 1) // 2)
+        text = "%s: game %d of %d, %s %d of %d" % (PROGRAM, game, self.games, what,
+                                                   index + 1, total)
         if index:
-            text += ", about %d s left" % (elapsed / index * (total - index))
+            left = elapsed / index * (total - index)
+            if what == "position":
+                left *= 2           # the checks of the marks take at most as long again
+            text += ", about %d s left" % left
         sys.stderr.write("\r" + text.ljust(self.width))
         sys.stderr.flush()
         self.width = len(text)
@@ -787,8 +1195,14 @@ def main(argv):
                        DEFAULT_MOVETIME)
     limit.add_argument("--depth", type=int, metavar="N", help="search each position to depth N")
     parser.add_argument("--json", action="store_true", help="print the review as JSON")
+    parser.add_argument("--quiet", action="store_true", help="no progress on the terminal")
+    parser.add_argument("--order", choices=("forward", "backward"), default="forward",
+                        help="search the positions from the first move on, or from the last "
+                        "back (default forward)")
     parser.add_argument("--engine", help="the drogun binary (default: the installed one)")
     parser.add_argument("--book", help="Drogun's book file (default: the installed one)")
+    parser.add_argument("--openings", metavar="DIR", help="the named openings, TSV files of "
+                        "ECO, name and moves (default: data/openings of the source tree)")
     args = parser.parse_args(argv)
     if args.depth is not None and not 1 <= args.depth <= 60:
         parser.error("--depth must be from 1 to 60")
@@ -840,14 +1254,18 @@ def main(argv):
         if args.book and book is None:
             print("%s: cannot read the book %s; book moves are the level first moves "
                   "instead" % (PROGRAM, args.book), file=sys.stderr)
+        openings_path = find_openings(args.openings)
+        openings = read_openings(openings_path) if openings_path else {}
         engine = Engine(find_engine(args.engine))
         engine_name = engine.name
-        progress = Progress(len(ready))
+        progress = Progress(len(ready), args.quiet)
         try:
             for count, (game, start, moves) in enumerate(ready, 1):
                 try:
                     review = review_game(engine, game, start, moves, limit, book,
-                                        lambda i, n, t: progress.show(count, i, n, t))
+                                         lambda i, n, t, w="position":
+                                         progress.show(count, i, n, t, w),
+                                         args.order)
                 except Failure as error:
                     progress.done()
                     errors.append("game %d (%s): %s; not reviewed." % (
@@ -858,6 +1276,9 @@ def main(argv):
                     continue
                 if book is None:
                     level_book(review)
+                name_opening(review, openings)
+                review.clocks = read_clocks(text, game, games[game.number].line
+                                            if game.number < len(games) else None)
                 reviews.append(review)
         finally:
             progress.done()
@@ -885,7 +1306,7 @@ def main(argv):
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, output, error.strerror), file=sys.stderr)
             return 2
-        if sys.stderr.isatty():
+        if sys.stderr.isatty() and not args.quiet:
             print("%s: %s: %d of %d games reviewed" % (PROGRAM, output, len(reviews),
                                                          len(games)), file=sys.stderr)
     return 1 if errors else 0

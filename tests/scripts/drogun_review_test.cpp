@@ -47,8 +47,9 @@ const char* const MovesScript =
     "              m['best']['san'] if m['best'] else '-', text(m['after'])))\n"
     "    for side in ('white', 'black'):\n"
     "        s = g['summary'][side]\n"
-    "        print('%d %s blunders=%d mistakes=%d inaccuracies=%d accuracy=%s' % (g['game'],\n"
-    "              side, s['blunder'], s['mistake'], s['inaccuracy'], s['accuracy']))\n"
+    "        print('%d %s blunders=%d mistakes=%d inaccuracies=%d accuracy=%s acpl=%s' % (\n"
+    "              g['game'], side, s['blunder'], s['mistake'], s['inaccuracy'],\n"
+    "              s['accuracy'], s['acpl']))\n"
     "for text in data['skipped']:\n"
     "    print('skipped ' + text)\n";
 
@@ -56,6 +57,13 @@ std::string movesOf(const EngineDirectory& dir, const std::string& json) {
     dir.writeFile("moves.py", MovesScript);
     dir.writeFile("review.json", json);
     return runIn(dir, "python3 moves.py < review.json").out;
+}
+
+// The annotated PGN on one line: where its lines break depends on the length of the words.
+std::string flat(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
 }
 
 void expectPieces(const std::string& text, const std::vector<std::string>& pieces) {
@@ -95,14 +103,18 @@ TEST(DrogunReview, MarksAHangingQueenAsABlunderWithTheBetterMove) {
     expectPieces(moves, {"1 1. e4 None book=1", "1 1... e5 None book=1", "1 2. Nf3 None book=1",
                          "1 2... Qg5 blunder book=0 forced=0", "1 3. Nxg5 None book=0",
                          "1 black blunders=1 mistakes=0", "1 white blunders=0 mistakes=0 "
-                         "inaccuracies=0 accuracy=100.0"});
+                         "inaccuracies=0 accuracy=100.0 acpl=0"});
     EXPECT_EQ(moves.find("2... Qg5 blunder book=0 forced=0 best=Qg5"), std::string::npos);
 
-    const std::string pgn = dir.readFile("annotated.pgn");
+    const std::string pgn = flat(dir.readFile("annotated.pgn"));
+    // The opening is named from data/openings where its named line ends, as tags too.
     expectPieces(pgn, {"[Event \"Review test\"]", "[Annotator \"Drogun", "2... Qg5 $4 {",
-                       "Blunder: ", " was best.} (2... ", ") 3. Nxg5 {", "} 1-0\n"});
+                       "Blunder: ", " was best.} (2... ", ") 3. Nxg5 {", "} 1-0 ",
+                       "[ECO \"C40\"]", "[Opening \"King's Knight Opening\"]",
+                       "2. Nf3 {C40 King's Knight Opening} 2... Qg5"});
     const std::string html = dir.readFile("review.html");
-    expectPieces(html, {"Qg5??", "blunder", "0.00368208", "103.1668"});
+    expectPieces(html, {"Qg5??", "blunder", "0.00368208", "103.1668",
+                        "Opening: <b>C40 King's Knight Opening</b>"});
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
@@ -119,7 +131,7 @@ TEST(DrogunReview, ReviewsAGameFromAFenTagWithAForcedReplyAndAMissedMate) {
                          "1 30... h6 blunder book=0 forced=0 best=Ra1#",
                          "1 32. Kh2 None book=0 forced=1"});
     EXPECT_EQ(moves.find("book=1"), std::string::npos) << "no book from a set-up position";
-    const std::string pgn = dir.readFile("annotated.pgn");
+    const std::string pgn = flat(dir.readFile("annotated.pgn"));
     expectPieces(pgn, {"[SetUp \"1\"]", "[FEN \"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 30\"]",
                        "30... h6 $4", "(30... Ra1#)", "32. Kh2 {", "only move}"});
     // No page without -o when --json is given.
@@ -141,8 +153,8 @@ TEST(DrogunReview, JudgesMatesAsMates) {
     EXPECT_TRUE(moves.find("1 7. Be2 blunder ") != std::string::npos ||
                 moves.find("1 7. Be2 mistake ") != std::string::npos)
         << moves;
-    const std::string pgn = dir.readFile("annotated.pgn");
-    expectPieces(pgn, {"{-#1 (was ", "7... Nf3# {checkmate} 0-1"});
+    const std::string pgn = flat(dir.readFile("annotated.pgn"));
+    expectPieces(pgn, {"{Checkmate is now unavoidable (was ", "7... Nf3# {checkmate} 0-1"});
 }
 
 // Six games, four of which cannot be read: an illegal move, an ambiguous one, a FEN tag that
@@ -171,9 +183,9 @@ TEST(DrogunReview, ReviewsTheGoodGamesOfAFileWithBrokenOnes) {
     const std::string html = dir.readFile("review.html");
     expectPieces(html, {"Not reviewed", "move 4. Kf5", "Game 1: First - Fine",
                         "Game 3: Third - Stalemate"});
-    const std::string pgn = dir.readFile("annotated.pgn");
+    const std::string pgn = flat(dir.readFile("annotated.pgn"));
     expectPieces(pgn, {"[White \"First\"]",
-                       "60. Qf7 $4 {stalemate (was +#1). Blunder: Qf8# was best.}"});
+                       "60. Qf7 $4 {stalemate. Mate in 1 was missed. Blunder: Qf8# was best.}"});
 }
 
 // Input that is no PGN, or no file at all: one clear line, never a traceback.
@@ -213,7 +225,7 @@ TEST(DrogunReview, AnnotatedPgnPassesPgnExtract) {
     EngineDirectory dir;
     const std::vector<std::pair<std::string, int>> files = {
         {"review_queen.pgn", 1}, {"review_fen.pgn", 1}, {"review_mate.pgn", 1},
-        {"review_several.pgn", 2}};
+        {"review_several.pgn", 2}, {"review_clock.pgn", 2}};
     for (const auto& [name, games] : files) {
         SCOPED_TRACE(name);
         const ScriptRun run = review(dir, Data / name, "--pgn-out annotated.pgn -o review.html");
@@ -228,8 +240,8 @@ TEST(DrogunReview, AnnotatedPgnPassesPgnExtract) {
     }
 }
 
-// The page and its evaluation graph are well-formed XML: one graph per reviewed game, with a
-// dot for each marked move.
+// The page, its evaluation graphs and board diagrams are well-formed XML: one graph per
+// reviewed game, with a dot for each marked move, and a board before each marked move.
 TEST(DrogunReview, PageAndGraphAreWellFormedXml) {
     REQUIRE_PYTHON();
     EngineDirectory dir;
@@ -239,19 +251,28 @@ TEST(DrogunReview, PageAndGraphAreWellFormedXml) {
                   "import sys, xml.etree.ElementTree as ET\n"
                   "root = ET.parse(sys.argv[1]).getroot()\n"
                   "svg = '{http://www.w3.org/2000/svg}'\n"
-                  "graphs = root.findall('.//' + svg + 'svg')\n"
-                  "for graph in graphs:\n"
-                  "    ET.fromstring(ET.tostring(graph))\n"
+                  "pictures = root.findall('.//' + svg + 'svg')\n"
+                  "for picture in pictures:\n"
+                  "    ET.fromstring(ET.tostring(picture))\n"
+                  "def kind(name):\n"
+                  "    return [p for p in pictures if p.get('class') == name]\n"
                   "dots = root.findall('.//' + svg + 'circle')\n"
-                  "print('graphs', len(graphs), 'dots', len(dots))\n");
+                  "boards = kind('board')\n"
+                  "arrows = [len([g for g in b.iter(svg + 'g')\n"
+                  "               if g.get('class', '').startswith('arrow-')]) for b in boards]\n"
+                  "print('graphs', len(kind('graph')), 'dots', 'some' if dots else 'none',\n"
+                  "      'boards', 'as many' if len(boards) == len(dots) else len(boards),\n"
+                  "      'arrows', sorted(set(arrows)))\n");
     const ScriptRun xml = runIn(dir, "python3 check_xml.py review.html");
     ASSERT_EQ(xml.status, 0) << xml.err;
-    EXPECT_NE(xml.out.find("graphs 2 dots "), std::string::npos) << xml.out;
-    EXPECT_EQ(xml.out.find("dots 0"), std::string::npos) << xml.out;
+    // A board before each marked move, with its two arrows: the move played and the better.
+    EXPECT_NE(xml.out.find("graphs 2 dots some boards as many arrows [2]"), std::string::npos)
+        << xml.out;
 }
 
-// On a terminal the review shows its progress on standard error: the game, the move and the
-// time left (run under script(1), which gives it a terminal).
+// On a terminal the review shows its progress on standard error: the game, the position or
+// the mark being checked and the time left (run under script(1), which gives it a terminal);
+// --quiet silences it.
 TEST(DrogunReview, ShowsProgressOnATerminal) {
     REQUIRE_PYTHON();
     if (!haveProgram("script"))
@@ -263,7 +284,40 @@ TEST(DrogunReview, ShowsProgressOnATerminal) {
     dir.writeFile("review.sh", command + "\n");
     const ScriptRun run = runIn(dir, "script -qec 'sh review.sh' /dev/null");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    expectPieces(run.out, {"game 1 of 1, move 1 of 3", "s left", "1 of 1 games reviewed"});
+    expectPieces(run.out, {"game 1 of 1, position 1 of 6", "position 6 of 6", "s left",
+                           "checking mark 1 of ", "1 of 1 games reviewed"});
+    dir.writeFile("quiet.sh", command + " --quiet\n");
+    const ScriptRun quiet = runIn(dir, "script -qec 'sh quiet.sh' /dev/null");
+    ASSERT_EQ(quiet.status, 0) << quiet.out << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+}
+
+// The clocks of the PGN: %clk gives a line per side of the time left, %emt a bar per move of
+// the time it took; the annotated PGN keeps the clock commands; a game without them has no
+// clock graph.
+TEST(DrogunReview, DrawsTheClocksOfThePgn) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run =
+        review(dir, Data / "review_clock.pgn", "-o review.html --pgn-out annotated.pgn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dir.writeFile("clocks.py",
+                  "import sys, xml.etree.ElementTree as ET\n"
+                  "svg = '{http://www.w3.org/2000/svg}'\n"
+                  "root = ET.parse(sys.argv[1]).getroot()\n"
+                  "for c in root.iter(svg + 'svg'):\n"
+                  "    if c.get('class') != 'clock': continue\n"
+                  "    print('clock lines', len(c.findall(svg + 'polyline')), 'bars',\n"
+                  "          len(c.findall(svg + 'rect')))\n");
+    const ScriptRun clocks = runIn(dir, "python3 clocks.py review.html");
+    ASSERT_EQ(clocks.status, 0) << clocks.err;
+    EXPECT_EQ(clocks.out, "clock lines 2 bars 0\nclock lines 0 bars 5\n");
+    expectPieces(flat(dir.readFile("annotated.pgn")),
+                 {"1. f3 {book [%clk 0:02:59]}", "[%clk 0:01:40]} 0-1", "[%emt 0:01:05]}"});
+
+    const ScriptRun plain = review(dir, Data / "review_queen.pgn", "-o plain.html");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(dir.readFile("plain.html").find("class=\"clock\""), std::string::npos);
 }
 
 // Installed as `make install` puts it (the Debian package's layout), the review finds the
@@ -284,4 +338,51 @@ TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
     expectPieces(movesOf(dir, run.out),
                  {"1 1. e4 None book=1", "1 2... Qg5 blunder book=0"});
     EXPECT_FALSE(fs::exists(dir.path() / "stage/usr/libexec/drogun/__pycache__"));
+}
+
+// The Immortal Game and the Evergreen Game against the facts of a stronger engine
+// (review_famous_stockfish.tsv: Stockfish 15.1 at depth 20, the score of the best move and of
+// the move played in every position). A mark agrees when the best move is better than the one
+// played by the mark's margin in expected score; no ?? may fall on a move within 30 cp of the
+// best. Each mark is checked by a longer search before it is printed: at this shallow depth
+// the first pass alone marks 21 moves, 8 of them rightly, among them 11. Rg1, Stockfish's
+// own choice; the checked review keeps the marks at least half right and finds the point of
+// the Immortal Game's finish, 18... Bxg1 where Qxa1+ was better.
+TEST(DrogunReview, MarksOnFamousGamesAgreeWithAStrongerEngine) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const ScriptRun run = runIn(dir, "python3 " + quoted(Script) + " " +
+                                         quoted(Data / "review_famous.pgn") +
+                                         " --depth 5 --json --engine " + quoted(DROGUN_BINARY));
+    ASSERT_EQ(run.status, 0) << run.err;
+    dir.writeFile("review.json", run.out);
+    dir.writeFile(
+        "agree.py",
+        "import json, math, sys\n"
+        "def expected(cp):\n"
+        "    cp = max(-1000, min(1000, cp))\n"
+        "    return 50 + 50 * (2 / (1 + math.exp(-0.00368208 * cp)) - 1)\n"
+        "facts = {}\n"
+        "for row in open(sys.argv[1]):\n"
+        "    words = row.rstrip('\\n').split('\\t')\n"
+        "    if row.startswith('#') or words[0] == 'game': continue\n"
+        "    facts[(int(words[0]), int(words[1]))] = (words[2], int(words[4]), int(words[5]))\n"
+        "margin = {'inaccuracy': 5, 'mistake': 10, 'blunder': 15}\n"
+        "marks = agree = close = 0\n"
+        "for game in json.load(open('review.json'))['games']:\n"
+        "    for m in game['moves']:\n"
+        "        if not m['class']: continue\n"
+        "        san, best, played = facts[(game['game'], m['ply'])]\n"
+        "        assert san == m['san'], (san, m['san'])\n"
+        "        marks += 1\n"
+        "        agree += expected(best) - expected(played) >= margin[m['class']]\n"
+        "        close += m['class'] == 'blunder' and best - played < 30\n"
+        "        print('mark %d %s %s %s' % (game['game'], m['number'], m['san'], m['class']))\n"
+        "print('agree %d of %d' % (agree, marks))\n"
+        "print('close blunders %d' % close)\n"
+        "print('half agree' if marks and 2 * agree >= marks else 'fewer than half agree')\n");
+    const ScriptRun check =
+        runIn(dir, "python3 agree.py " + quoted(Data / "review_famous_stockfish.tsv"));
+    ASSERT_EQ(check.status, 0) << check.err;
+    expectPieces(check.out, {"close blunders 0\n", "half agree\n", "mark 1 18... Bxg1 "});
 }
