@@ -116,7 +116,7 @@ bool completeMate(Move* out, int plies) {
 // (the table's first, the defence the search preferred), and the line shown ends in the mate
 // announced even when the table kept no more of it.
 constexpr int FoundMatePlies = 9;
-constexpr int FoundMateBudget = 20000;
+constexpr int FoundMateBudget = 4000;
 
 // Writes `plies` moves from the live position that end in checkmate, if the budget finds them;
 // takes everything back.
