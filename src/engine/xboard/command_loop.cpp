@@ -439,10 +439,11 @@ bool DispatchWhileThinking(const std::string& word, std::istream& input, bool& h
     handled = true;
     const bool pondering = gameSession.Pondering();
     if (word == "?") {
-        // Only the engine's own move can be asked for; a pondering has none to give.
+        // Only the engine's own move can be asked for; a pondering has none to give. A move
+        // asked for is a move like any other: the pondering after it starts as after any.
         if (!pondering) {
             gameSession.MoveNow();
-            gameSession.WaitForMove();
+            gameSession.WaitForMove(false);
         }
     } else if (startsWith(word, "quit")) {
         Quit();

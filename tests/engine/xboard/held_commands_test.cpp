@@ -106,6 +106,22 @@ TEST(HeldCommands, WhatWasHeldIsCarriedOutAfterTheMove) {
     EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
 }
 
+// A move asked for with "?" is a move like any other: with "hard" the engine ponders after it.
+TEST(HeldCommands, APonderingFollowsAMoveAskedFor) {
+    EngineDirectory dir;
+    EngineSession engine(dir);
+    startLongThink(engine);
+    engine.send("hard\n?\n");
+    std::string seen;
+    const std::optional<std::string> move = nextReply(engine, seen);
+    ASSERT_TRUE(move.has_value()) << seen;
+    ASSERT_EQ(move->rfind("move ", 0), 0u) << seen;
+    const std::string log = dir.readFileOnceItHas("Drogun.log", "-M: pondering on ");
+    EXPECT_NE(log.find("-M: pondering on "), std::string::npos) << log;
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
 // "edit" ... ".": the men put on the board are the position, the side to move is kept, castling
 // is open to a king and rook at home, and the engine moves from there.
 TEST(HeldCommands, EditSetsUpThePositionItDescribes) {
