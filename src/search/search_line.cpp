@@ -166,6 +166,19 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
             if (entry == nullptr || (mate && !onTheMateLine(*entry, line.length(), rootScore))) break;
             if (!line.play(entryMove(*entry))) break;
         }
+        // Entries of earlier searches hold a mate's moves under other scores and bounds (a mate
+        // seen from another root is another distance). The table's moves, whatever their
+        // scores, are the mate's line when they mate exactly where the root's score says.
+        if (mate && line.length() < plies) {
+            const int onTheLine = line.length();
+            while (line.length() < plies) {
+                const HashEntry* entry = ttLookup();
+                if (entry == nullptr || !line.play(entryMove(*entry))) break;
+            }
+            Move replies[MoveListCapacity];
+            const bool mates = line.length() == plies && legalMoves(replies) == 0 && sideToMoveInCheck();
+            while (!mates && line.length() > onTheLine) line.takeBack();
+        }
     }
     int count = line.length();
     for (int i = 0; i < count; ++i) moves[i] = line.moves()[i];

@@ -8,7 +8,9 @@
 #include "board/consistency.h"
 #include "movegen/legal_moves.h"
 #include "search/scores.h"
+#include "movegen/played_line.h"
 #include "search/search_line.h"
+#include "search/transposition.h"
 #include "search_fixture.h"
 
 namespace {
@@ -128,6 +130,42 @@ TEST_F(SearchLineTest, ALongerMatesLineIsFoundToItsEnd) {
         EXPECT_TRUE(mates) << ::testing::PrintToString(shown);
         if (!c.searched.empty()) {
             EXPECT_EQ(shown.front(), c.searched.front());
+        }
+    }
+}
+
+// A long mate the table holds under other scores (an earlier search's, from another root):
+// the table's moves make the line when they mate exactly where the score says, and only then.
+TEST_F(SearchLineTest, ALongMateIsReadFromTheTablesMovesWhateverTheirScores) {
+    constexpr const char* RookEnding = "8/4k3/R7/3K4/8/8/8/8 b - - 10 92";
+    const std::vector<const char*> mate = {"e7f7", "a6e6", "f7f8", "d5d6", "f8f7", "d6d7", "f7g8", "e6e7", "g8h8",
+                                           "d7e6", "h8g8", "e6d5", "g8f8", "e7h7", "f8e8", "d5d6", "e8d8", "h7h8"};
+    const int matedInNine = -(MateBase - int(mate.size()));
+    for (const int score : {matedInNine, matedInNine - 2}) {
+        SCOPED_TRACE(score);
+        setUpFen(RookEnding);
+        {
+            // Every position of the line holds its move with a score that is no mate at all.
+            PlayedLine line;
+            for (const char* text : mate) {
+                ttStore(1, BoundLower, 0, moveOf(text));
+                ASSERT_TRUE(line.play(moveOf(text))) << text;
+            }
+        }
+        SearchLine& root = searchLines[0];
+        root.length = 1;
+        root.moves[0] = moveOf(mate[0]);
+        root.tableContinues = true;
+        Move moves[63];
+        const int count = SearchedLine(moves, 63, score);
+        bool mates = false;
+        const std::vector<std::string> shown = texts(moves, count, mates);
+        if (score == matedInNine) {
+            EXPECT_EQ(shown, std::vector<std::string>(mate.begin(), mate.end()));
+            EXPECT_TRUE(mates);
+        } else {
+            // A mate two plies longer than the table's moves give: not made up from them.
+            EXPECT_NE(count, int(mate.size())) << ::testing::PrintToString(shown);
         }
     }
 }
