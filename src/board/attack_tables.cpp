@@ -243,8 +243,15 @@ void initTables() {
         bishopRays[s] = diagA1H8Lookup(s, alone) | diagA8H1Lookup(s, alone);
         queenRays[s] = rookRays[s] | bishopRays[s];
     }
-    buildSlidingLookups(rookLookups, rookAttackStore, rookRays, rookLines);
-    buildSlidingLookups(bishopLookups, bishopAttackStore, bishopRays, bishopLines);
+    // The sliders' lookups depend on nothing but the board's geometry, and finding their
+    // multipliers is most of the work here: a process that starts the engine more than once
+    // (the fuzzer does, for every input) builds them once.
+    static bool slidersBuilt = false;
+    if (!slidersBuilt) {
+        buildSlidingLookups(rookLookups, rookAttackStore, rookRays, rookLines);
+        buildSlidingLookups(bishopLookups, bishopAttackStore, bishopRays, bishopLines);
+        slidersBuilt = true;
+    }
     for (int t = 0; t < 48; ++t) {
         const bool whiteTakes = t >= 16 && t <= 23, blackTakes = t >= 40 && t <= 47;
         if (!whiteTakes && !blackTakes) continue;
