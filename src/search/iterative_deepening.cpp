@@ -214,8 +214,12 @@ Move iterativeDeepening() {
     linesSearched.count = 0;
     iterationLine = searchLimits.multiPv > 1 ? 1 : 0;
     const bool restricted = searchLimits.rootMoveCount != 0;
-    SearchStart start = restricted ? SearchStart{FirstIteration, FullWindowAlpha, FullWindowBeta}
-                                   : startFromTable();
+    // Several lines start afresh too: the table knows the best line's depth only, and a start
+    // there would show the other lines only after an iteration deeper than any search of the
+    // position yet, which a GUI's few seconds for a hint seldom reach.
+    const bool fresh = restricted || searchLimits.multiPv > 1;
+    SearchStart start = fresh ? SearchStart{FirstIteration, FullWindowAlpha, FullWindowBeta}
+                              : startFromTable();
     const std::uint32_t depthLimit = maxDepth.load(std::memory_order_relaxed);
     if (start.depth > depthLimit) start.depth = std::max(depthLimit, 1u);
     iterationDepth = start.depth;

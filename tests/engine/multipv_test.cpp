@@ -98,6 +98,25 @@ TEST(MultiPv, UciShowsTheBestLinesBestFirstAndPlaysTheFirst) {
     EXPECT_EQ(nodeCounts(one), nodeCounts(plain));
 }
 
+// Lines asked for after a search of the same position (a GUI's hint, then a larger count in
+// its MultiPV box): every depth shows them all, rather than nothing until an iteration deeper
+// than the first search reached.
+TEST(MultiPv, MoreLinesAfterASearchOfTheSamePositionShowEveryDepth) {
+    EngineDirectory dir;
+    EngineSession engine(dir, {"--uci"});
+    engine.send("uci\nposition startpos\ngo depth 7\n");
+    std::string first;
+    ASSERT_TRUE(engine.readUntil("bestmove ", ReplyTimeout, &first)) << first;
+    engine.send("setoption name MultiPV value 3\nposition startpos\ngo depth 5\n");
+    std::string seen;
+    ASSERT_TRUE(engine.readUntil("bestmove ", ReplyTimeout, &seen)) << seen;
+    const auto lines = uciLines(seen);
+    ASSERT_EQ(lines.size(), 4u) << seen;  // depths 2 to 5
+    for (const auto& [depth, shown] : lines) EXPECT_EQ(shown.size(), 3u) << "depth " << depth << "\n" << seen;
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitForExit(ReplyTimeout), 0);
+}
+
 // xboard: the option from Engine Settings, and one thinking line per line and depth in analysis.
 TEST(MultiPv, XboardAnalysisShowsOneThinkingLinePerLine) {
     EngineDirectory dir;
