@@ -45,6 +45,7 @@ std::int16_t alphaBeta(int depth, std::int16_t alpha, std::int16_t beta) {
     //    of this depth.
     countNode(searchCounters.nodeCount);
     const int distance = int(iterationDepth) - depth;
+    reachPly(distance);
     const bool drawn = isDraw(distance == 1 ? 1 : 2);
     startLine(distance, !drawn);
     //    A stored result stands only where no move of the side to move goes back to a position

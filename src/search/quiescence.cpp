@@ -32,6 +32,7 @@ std::int16_t quiescence(int depth, std::int16_t alpha, std::int16_t beta) {
     // 1. Any stored result applies: every store is at depth 0 or more.
     countNode(searchCounters.qnodeCount);
     const int distance = int(iterationDepth) - depth;
+    reachPly(distance);
     //    The searched line ends here unless the table has a say: a result taken from it, or a
     //    window it narrowed, which a move can then only equal (the table keeps that move).
     const std::int16_t alphaBefore = alpha;

@@ -123,6 +123,8 @@ std::int16_t searchRoot(std::int16_t alpha, std::int16_t beta) {
         publishRootMove(iterationDepth, searchedNodes(),
                         std::uint32_t(root.listCursor - root.listStart),
                         std::uint32_t(root.listEnd - root.listStart), move);
+        if (rootMoveListener != nullptr)
+            rootMoveListener(iterationDepth, std::uint32_t(root.listCursor - root.listStart) + 1, move);
         makeMove(move, root);
         ++plyCursor;
         plyCursor->listStart = nullptr;

@@ -2,10 +2,17 @@
 #include "search/search_progress.h"
 
 #include "search/search_control.h"
+#include "search/transposition.h"
 
 PublishedProgress publishedProgress;
+int selectiveDepth;
+RootMoveListener rootMoveListener;
 
-void clearSearchProgress() { publishRootMove(0, 0, 0, 0, NoMove); }
+void clearSearchProgress() {
+    publishRootMove(0, 0, 0, 0, NoMove);
+    selectiveDepth = 0;
+    ttMarkSearchStart();
+}
 
 SearchProgress ReadSearchProgress() {
     constexpr auto order = std::memory_order_relaxed;

@@ -38,7 +38,21 @@ inline void publishRootMove(std::uint32_t depth, std::uint64_t nodes, std::uint3
     publishedProgress.rootMove.store(move, order);
 }
 
-// A new search has nothing to tell yet.
+// The deepest ply below the root that a node of the running search has reached, quiescence
+// included: UCI's seldepth. Kept over the whole search, so it never falls between iterations.
+// A plain int written by the search thread alone, which also reads it when it reports.
+extern int selectiveDepth;
+inline void reachPly(int distance) {
+    if (distance > selectiveDepth) selectiveDepth = distance;
+}
+
+// Told of each root move the search takes up (its place in the root list from 1), on the
+// search thread; null when no one listens, as in a test suite or the bench.
+using RootMoveListener = void (*)(std::uint32_t depth, std::uint32_t number, Move move);
+extern RootMoveListener rootMoveListener;
+
+// A new search has nothing to tell yet: the progress and the selective depth start again, and
+// the table's sample is taken for the search's hashfull (ttMarkSearchStart).
 void clearSearchProgress();
 SearchProgress ReadSearchProgress();
 

@@ -33,6 +33,15 @@ namespace {
 
 constexpr std::uint32_t GenerationMask = 0x1FF;
 
+// The sample's buckets, as the search found them at its start.
+constexpr int SampleBuckets = HashfullSample / 2;
+HashBucket sampleAtStart[SampleBuckets];
+static_assert(sizeof sampleAtStart <= (MinTableMegabytes << 20), "the sample lies within the smallest table");
+
+bool sameEntry(const HashEntry& a, const HashEntry& b) {
+    return a.keyMove == b.keyMove && a.keyHigh == b.keyHigh && a.data == b.data;
+}
+
 void writeEntry(HashEntry& entry, std::uint8_t depth, std::uint32_t bound, std::int16_t score,
                 Move move) {
     const HashKey key = position.hashKey;
@@ -53,6 +62,20 @@ std::size_t transpositionTableMegabytes() {
 
 void clearTranspositionTable() {
     std::memset(transpositionTable.buckets, 0, bytesOf(transpositionTableMegabytes()));
+}
+
+void ttMarkSearchStart() {
+    std::memcpy(sampleAtStart, transpositionTable.buckets, sizeof sampleAtStart);
+}
+
+int ttHashfull() {
+    int written = 0;
+    for (int i = 0; i < SampleBuckets; ++i) {
+        const HashBucket& now = transpositionTable.buckets[i];
+        written += !sameEntry(now.slotA, sampleAtStart[i].slotA);
+        written += !sameEntry(now.slotB, sampleAtStart[i].slotB);
+    }
+    return written * 1000 / HashfullSample;
 }
 
 std::size_t tableMegabytesFor(std::size_t requested) {

@@ -97,6 +97,15 @@ struct ProbeResult {
 // Empties every slot of both halves.
 void clearTranspositionTable();
 
+// UCI's hashfull: the per mille of the table's first HashfullSample entries (the two slots of
+// its first buckets) that the running search has written. A sample, as a GUI's gauge needs no
+// more; it is compared with a copy taken at the search's start, since the generation, the
+// same for a whole game, cannot tell this search's entries from an earlier one's. An entry
+// rewritten with exactly what it held is missed, which is rare and costs the gauge nothing.
+inline constexpr int HashfullSample = 1000;
+void ttMarkSearchStart();
+int ttHashfull();
+
 // The bucket of a position with this key and side to move.
 inline HashBucket& ttBucketOf(HashKey key, int side) {
     const std::uint32_t perSide = transpositionTable.bucketsPerSide;

@@ -187,6 +187,34 @@ TEST_F(TranspositionTest, ClearEmptiesBothHalves) {
     }
 }
 
+// The gauge counts the sample's entries written since the mark, by this search alone: the
+// first buckets' two slots, Black's half first; an entry past the sample, or one written
+// before the mark, is not seen.
+TEST_F(TranspositionTest, HashfullCountsTheSampleWrittenSinceTheSearchStarted) {
+    sideToMove = Black;
+    const auto storeAt = [](std::uint32_t bucket, int depth) {
+        position.hashKey = (SomeKey & ~HashKey(0xFFFFF)) | bucket;
+        ttStore(std::uint8_t(depth), BoundExact, 7, SomeMove);
+    };
+    storeAt(0, 3);
+    ttMarkSearchStart();
+    EXPECT_EQ(ttHashfull(), 0);
+    for (std::uint32_t bucket = 1; bucket <= 10; ++bucket) storeAt(bucket, 3);
+    storeAt(HashfullSample / 2, 3);  // the first bucket past the sample
+    sideToMove = White;
+    storeAt(1, 3);  // the other half
+    EXPECT_EQ(ttHashfull(), 10);
+    // A second position in bucket 1 takes slot B; the deeper result in bucket 0 rewrites its
+    // entry, stored before the mark.
+    sideToMove = Black;
+    position.hashKey = (OtherKeySameBucket & ~HashKey(0xFFFFF)) | 1;
+    ttStore(2, BoundLower, 7, OtherMove);
+    storeAt(0, 5);
+    EXPECT_EQ(ttHashfull(), 12);
+    ttMarkSearchStart();
+    EXPECT_EQ(ttHashfull(), 0);
+}
+
 // A case's description as a test name.
 std::string testName(std::string name) {
     for (char& ch : name)

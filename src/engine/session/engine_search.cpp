@@ -77,9 +77,22 @@ void EngineSearch::reportIteration(std::uint32_t depth, int score) {
     const int plies = std::min(PvPlies(score, int(depth)), DeepestIteration);
     SetReportLine(report, moves, SearchedLine(moves, plies, score));
     report.line = iterationLine;
+    // A node that took the table's result stands for a search to the iteration's depth: no
+    // line of a completed iteration ends short of it, however few plies were searched.
+    report.selectiveDepth = std::max(std::uint32_t(selectiveDepth), depth);
+    report.hashfull = ttHashfull();
     // The move played is the first line's.
     if (iterationLine <= 1) search.lastIteration_ = report;
     PostSearchEvent(std::move(report));
+}
+
+// On the search thread at each root move. Not in the first second: the short iterations
+// before it would flood the GUI with moves searched in a blink.
+void EngineSearch::reportRootMove(std::uint32_t depth, std::uint32_t number, Move move) {
+    constexpr std::uint32_t QuietMs = 1000;
+    EngineSearch& search = engineSearch;
+    if (search.milliseconds() < QuietMs) return;
+    PostSearchEvent(RootMoveReport{search.reportingSearch_.load(), depth, move, number});
 }
 
 // The search has stopped, the search thread rests in its think handler: what to answer.
@@ -115,6 +128,7 @@ SearchAnswer EngineSearch::answerNow() {
         } else {
             ReadTableLine(answer.verdict);
         }
+        answer.verdict.hashfull = ttHashfull();
     } else if (!lastIteration_.pv.empty() && lastIteration_.pv.front() == answer.move &&
                lastIteration_.score == answer.score) {
         // The last completed iteration found the move played, with the score played: its line
@@ -209,6 +223,7 @@ void EngineSearch::start(const SearchBudget& budget, bool ponder, SearchNumber n
     reportingSearch_ = number;
     lastIteration_ = IterationReport{};
     iterationListener = reportIteration;
+    rootMoveListener = reportRootMove;
     if (!ponder) logBudget(budget);
     startMs_ = processMilliseconds();
     clearSearchProgress();
@@ -220,6 +235,7 @@ void EngineSearch::wait() {
     if (supervisor_.joinable()) supervisor_.join();
     // Searches run by others (a test suite) report to no one.
     iterationListener = nullptr;
+    rootMoveListener = nullptr;
 }
 
 bool EngineSearch::ponderHit(const SearchBudget& budget, SearchNumber number) {

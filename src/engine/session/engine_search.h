@@ -40,6 +40,7 @@ private:
     // Whether a search started here has not yet been waited for.
     bool running() const { return supervisor_.joinable(); }
     static void reportIteration(std::uint32_t depth, int score);
+    static void reportRootMove(std::uint32_t depth, std::uint32_t number, Move move);
     SearchAnswer answerNow();
     void answerAndRelease(bool answers, SearchAnswer answer);
     bool waitAsBudgetSays(const SearchBudget& budget);

@@ -92,6 +92,11 @@ void GameSession::Quit() {
 void GameSession::Apply(SearchEvent& event) {
     if (auto* report = std::get_if<IterationReport>(&event)) {
         apply(*report);
+    } else if (auto* rootMove = std::get_if<RootMoveReport>(&event)) {
+        // A pondering on an expected reply searches a position the GUI does not show yet.
+        if (activity_ == Activity::Idle || activity_ == Activity::Hinting || rootMove->search != number_) return;
+        if (activity_ == Activity::Pondering && expected_ != NoMove) return;
+        if (door_.rootMove != nullptr) door_.rootMove(*rootMove);
     } else {
         apply(std::get<SearchAnswer>(event));
     }

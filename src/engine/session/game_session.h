@@ -37,6 +37,8 @@ struct SessionDoor {
     void (*gameEnd)(GameEnd end, Colour sideToMove) = nullptr;
     // The position is drawn by rule before the engine moves: the draw is claimed.
     void (*drawClaim)(DrawRule rule) = nullptr;
+    // The root move the running search has taken up, after its first second.
+    void (*rootMove)(const RootMoveReport& report) = nullptr;
 };
 
 // How a door tells its GUI of a setup that did not go as asked.

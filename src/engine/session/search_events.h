@@ -23,6 +23,17 @@ struct IterationReport {
     std::vector<Move> pv;            // the principal variation from the searched position
     std::string pvSan;               // the same in SAN, blank-separated
     int line = 0;                    // 0 in a search of one line; k for the k-th best of several
+    std::uint32_t selectiveDepth = 0;  // the deepest ply the search reached; 0 when not known
+    int hashfull = -1;                 // per mille of the table the search wrote; -1 when not known
+};
+
+// The root move the search has taken up, told once the search has run a second: a GUI shows
+// where a long iteration stands.
+struct RootMoveReport {
+    SearchNumber search = 0;
+    std::uint32_t depth = 0;
+    Move move = NoMove;
+    std::uint32_t number = 0;  // its place in the root list, from 1
 };
 
 // The search has stopped and the search thread rests: the move to play (NoMove when the side to
@@ -41,4 +52,4 @@ struct SearchAnswer {
     bool measuresDelay = false;      // a timed search whose time ran out, without a fail low
 };
 
-using SearchEvent = std::variant<IterationReport, SearchAnswer>;
+using SearchEvent = std::variant<IterationReport, SearchAnswer, RootMoveReport>;

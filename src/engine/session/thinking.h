@@ -1,4 +1,9 @@
 // What both doors tell of the search's thinking: the score as GUIs show them.
+//
+// xboard's line stays "ply score time nodes pv" although UCI's tells the selective depth and
+// the table's fill: xboard's optional fields (selective depth, speed, tbhits, then a tab before
+// the PV) go into its Engine Output columns, but its own message line above the board shows
+// them as the PV's first words, as older interfaces show them too (the protocol says as much).
 #pragma once
 
 // xboard's score of a mate: 100000 + N for a mate in N moves, -100000 - N for being mated

@@ -17,9 +17,14 @@ std::string UciInfoLine(const IterationReport& report) {
     std::string line = "info depth " + std::to_string(report.depth) + which + " score " + UciScore(report.score) +
                        " time " + std::to_string(ms) + " nodes " + std::to_string(report.nodes) + " nps " +
                        std::to_string(nps);
+    // After the fields every line has, in the order they always had, which tools read the
+    // lines by. A line that tells what the table knew, not what a search reached, has no
+    // selective depth.
+    if (report.selectiveDepth > 0) line += " seldepth " + std::to_string(report.selectiveDepth);
+    if (report.hashfull >= 0) line += " hashfull " + std::to_string(report.hashfull);
     if (!report.pv.empty()) {
         line += " pv";
-        char text[6];
+        char text[MoveTextSize];
         for (const Move move : report.pv) {
             MoveToText(text, move);
             line += ' ';
@@ -27,4 +32,11 @@ std::string UciInfoLine(const IterationReport& report) {
         }
     }
     return line;
+}
+
+std::string UciCurrentMoveLine(const RootMoveReport& report) {
+    char text[MoveTextSize];
+    MoveToText(text, report.move);
+    return "info depth " + std::to_string(report.depth) + " currmove " + text + " currmovenumber " +
+           std::to_string(report.number);
 }

@@ -1,4 +1,5 @@
-// The thinking lines a UCI GUI shows: one "info" line per completed iteration.
+// The thinking lines a UCI GUI shows: one "info" line per completed iteration, and the root
+// move a long search is at.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,9 @@
 // move is mated.
 std::string UciScore(int score);
 
-// "info depth D score ... time T nodes N nps N pv ...", without the line end.
+// "info depth D score ... time T nodes N nps N seldepth S hashfull H pv ...", without the line
+// end; seldepth and hashfull only where the report knows them.
 std::string UciInfoLine(const IterationReport& report);
+
+// "info depth D currmove M currmovenumber N", without the line end.
+std::string UciCurrentMoveLine(const RootMoveReport& report);

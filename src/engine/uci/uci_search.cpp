@@ -17,6 +17,8 @@ void sendLine(const std::string& line) {
 
 void sendInfo(const IterationReport& report) { sendLine(UciInfoLine(report)); }
 
+void sendCurrentMove(const RootMoveReport& report) { sendLine(UciCurrentMoveLine(report)); }
+
 void sendBestMove(Move move, Move ponder, bool fromBook) {
     char text[MoveTextSize];
     MoveToText(text, move);
@@ -36,7 +38,7 @@ void sendNoMove(bool /*mated*/, Colour /*sideToMove*/) {
 
 }  // namespace
 
-const SessionDoor uciDoor = {sendInfo, sendBestMove, sendNoMove, nullptr, nullptr};
+const SessionDoor uciDoor = {sendInfo, sendBestMove, sendNoMove, nullptr, nullptr, sendCurrentMove};
 
 void StartUciSearch(const GoFields& fields) {
     gameSession.WaitForMove();

@@ -34,4 +34,31 @@ TEST(UciInfo, LineCarriesDepthScoreTimeNodesSpeedAndPv) {
     EXPECT_EQ(UciInfoLine(mated), "info depth 2 score mate -1 time 0 nodes 40 nps 0");
 }
 
+// What a search reached and the table's fill come after the speed, where they leave the fields
+// before them as tools read them; a report that knows neither (the table's verdict, a book
+// line) leaves them out.
+TEST(UciInfo, SelectiveDepthAndHashfullWhereKnown) {
+    IterationReport report;
+    report.depth = 7;
+    report.score = -3;
+    report.nodes = 2000;
+    report.milliseconds = 1000;
+    report.line = 2;
+    report.selectiveDepth = 15;
+    report.hashfull = 0;
+    report.pv = {makeMoveCode(51, 35)};
+    EXPECT_EQ(UciInfoLine(report),
+              "info depth 7 multipv 2 score cp -3 time 1000 nodes 2000 nps 2000 seldepth 15 hashfull 0 pv d2d4");
+    report.selectiveDepth = 0;
+    report.hashfull = 1000;
+    EXPECT_EQ(UciInfoLine(report),
+              "info depth 7 multipv 2 score cp -3 time 1000 nodes 2000 nps 2000 hashfull 1000 pv d2d4");
+}
+
+TEST(UciInfo, CurrentMoveLine) {
+    // g8f6: square 6 to 21.
+    const RootMoveReport report{1, 12, makeMoveCode(6, 21), 3};
+    EXPECT_EQ(UciCurrentMoveLine(report), "info depth 12 currmove g8f6 currmovenumber 3");
+}
+
 }  // namespace

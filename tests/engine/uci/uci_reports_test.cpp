@@ -222,6 +222,70 @@ TEST_F(UciSearch, MatingPvGoesAllTheWayToTheMate) {
     }
 }
 
+// Every iteration's line tells how deep the search went, quiescence included, and how much of
+// the table this search has written; a search past its first second tells the root move it is
+// at, a legal one, and none before that second. A short search after a long one counts only
+// its own entries, not those the long one left.
+TEST_F(UciSearch, LinesTellSelectiveDepthHashfullAndTheRootMoveOfALongSearch) {
+    const Game game{"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", {}};
+    // The lines of one search, each checked on the way: the last hashfull shown, and whether
+    // quiescence took a line past the nominal depth.
+    struct Seen {
+        long long hashfull = -1;
+        bool pastDepth = false;
+    };
+    const auto checkLines = [](const Game& searched, const std::string& seen, bool expectRootMoves) {
+        Seen result;
+        long long& hashfull = result.hashfull;
+        bool rootMoveTold = false;
+        for (const std::string& line : linesOf(seen)) {
+            SCOPED_TRACE(line);
+            if (line.find(" currmove ") != std::string::npos) {
+                rootMoveTold = true;
+                const std::vector<std::string> words = WordsOf(line);
+                const auto move = std::find(words.begin(), words.end(), "currmove");
+                EXPECT_TRUE(referee::setUp(searched.fen.c_str()));
+                for (const std::string& played : searched.moves) EXPECT_TRUE(referee::play(played));
+                EXPECT_TRUE(move + 1 != words.end() && referee::play(*(move + 1)));
+                EXPECT_GE(fieldOf(line, "currmovenumber"), 1);
+                continue;
+            }
+            if (line.rfind("info depth ", 0) != 0 || line.find(" pv ") == std::string::npos) continue;
+            // The line of the move played may be the table's verdict, which knows no plies.
+            const long long selective = fieldOf(line, "seldepth");
+            if (selective != -1) {
+                EXPECT_GE(selective, fieldOf(line, "depth"));
+                result.pastDepth = result.pastDepth || selective > fieldOf(line, "depth");
+            }
+            const long long full = fieldOf(line, "hashfull");
+            if (full == -1) continue;
+            EXPECT_GE(full, 0);
+            EXPECT_LE(full, 1000);
+            // A search only writes more of the table.
+            EXPECT_GE(full, hashfull);
+            hashfull = full;
+            if (rootMoveTold) {
+                EXPECT_GE(fieldOf(line, "time"), 1000) << "a root move told in the first second";
+            }
+        }
+        EXPECT_EQ(rootMoveTold, expectRootMoves) << seen;
+        return result;
+    };
+    engine.send("ucinewgame\n");
+    std::string seen;
+    search(game, "go movetime 3000", seen);
+    const Seen longSearch = checkLines(game, seen, true);
+    EXPECT_GT(longSearch.hashfull, 0) << seen;
+    EXPECT_TRUE(longSearch.pastDepth) << seen;
+
+    const Game next{game.fen, {"f1b5"}};
+    seen.clear();
+    search(next, "go depth 3", seen);
+    const Seen shortSearch = checkLines(next, seen, false);
+    EXPECT_GE(shortSearch.hashfull, 0) << seen;
+    EXPECT_LT(shortSearch.hashfull, longSearch.hashfull) << seen;
+}
+
 // A book move comes with a line of its own that a tester's tool accepts, and the book's
 // info string beside it; OwnBook false makes the engine search the same position.
 TEST_F(UciSearch, BookMoveHasItsLineAndOwnBookTurnsTheBookOff) {
