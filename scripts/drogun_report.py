@@ -50,6 +50,7 @@ ITERATION = re.compile(r"^-E:N= (\d+)\t(\d+):\t(-?\d+)\t(.*)$")
 ENGINE_MOVE = re.compile(r"^move (\S+)\tscore: (-?\d+)$")
 BOOK_MOVE = re.compile(r"^-M: move\(book\): (\S+)$")
 TOOK_BACK = re.compile(r"^-M: (\w+): (?:took back((?: \S+)*)|not enough moves to take back)$")
+TABLE_SIZE = re.compile(r"^-M: (table of \d+ MB|memory \d+ MB: transposition table \d+ MB)$")
 # Words that take the next word as their argument, each logged on a line of its own.
 ONE_ARGUMENT = ("accepted", "rejected", "protover")
 
@@ -136,6 +137,11 @@ class Ply:
                 marks.append("fail low, not enough time")
             if s.mate_score is not None:
                 marks.append("mate found")
+            if not s.iterations:
+                # Stopped before its first iteration ended: the move is what the table held
+                # for the position, or without an entry the front of the root list.
+                marks.append("no iteration ended: %s" % (
+                    "first root move" if s.not_in_table else "table move"))
         if self.stand_in:
             marks.append("no move from the search: first legal move")
         return marks
@@ -450,9 +456,11 @@ def parse_log(lines, truncated, clocks=None):
         elif (line.startswith("-M: time for the move: ") or line.startswith("-M: pondering on ") or
               line.startswith("-M: side to move set to ") or line.startswith("-M: no position for ") or
               line.startswith("-M: option refused: ") or line == "-M: the game is drawn by rule; claimed" or
+              TABLE_SIZE.match(line) or
               line.startswith("-E: no iteration ended and the table's move repeats")):
-            # What the clock gave a move, the pondering, the side commands, the claims: nothing
-            # the report shows.
+            # What the clock gave a move, the pondering, the side commands, the claims, the
+            # table's size (xboard's "memory" sets it before every game): nothing the report
+            # shows.
             pass
         elif line == "-\ttellusererror BOOK ERROR!" or line == "":
             # The book covers only the initial position: a "setboard" game always has this.
@@ -735,7 +743,7 @@ def text_report(report, out):
             kind = "book" if ply.book else "search" if ply.engine else "received"
             fields = [ply.label, ply.coord, ply.san or "", kind]
             if ply.engine and not ply.book:
-                fields += ["depth=%s" % ("" if ply.depth() is None else ply.depth()),
+                fields += ["depth=%s" % ("none" if ply.depth() is None else ply.depth()),
                            "score=%s" % ply.score,
                            "white=%s" % pawns(white_score(ply)),
                            "nodes=%s" % ("" if ply.nodes() is None else ply.nodes())]
@@ -1054,7 +1062,7 @@ def game_table(game, with_clocks):
         else:
             depth = ply.depth()
             nodes = ply.nodes()
-            cells += [cell("search"), cell("" if depth is None else depth, "num"),
+            cells += [cell("search"), cell("none" if depth is None else depth, "num"),
                       cell(pawns(ply.score), "num"), cell(pawns(white_score(ply)), "num"),
                       cell("" if nodes is None else "{:,}".format(nodes), "num")]
         if with_clocks:

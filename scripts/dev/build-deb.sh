@@ -7,7 +7,8 @@
 # engines lie (launcher in /usr/games, data in /usr/share/games/drogun, manual page in section 6,
 # xboard plugin in /usr/share/games/plugins/xboard), with the engine stripped and the
 # documentation Debian asks for. dpkg-shlibdeps finds the Depends line, dpkg-deb builds the
-# package. DEB_MAINTAINER overrides the maintainer named in the package.
+# package, with a postinst that dates the xboard plugin to the installation. DEB_MAINTAINER
+# overrides the maintainer named in the package.
 set -eu
 umask 022
 
@@ -24,7 +25,7 @@ done
 
 version=$(cat "$root/VERSION")
 arch=$(dpkg --print-architecture)
-maintainer=${DEB_MAINTAINER:-Drogun developers <drogun@example.org>}
+maintainer=${DEB_MAINTAINER:-Drogun developers <drogun@users.noreply.github.com>}
 # The changelog's date: the last commit's, so that the same tree gives the same package.
 date=$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)
 
@@ -71,6 +72,20 @@ sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$maintain
     "$root/packaging/debian/control" >"$tree/DEBIAN/control"
 (cd "$tree" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$tree/DEBIAN/md5sums"
 chmod 644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"
+
+# xboard adds a packaged engine at its start only when the engine's plugin file is newer than
+# its own settings file. Unpacked, the plugin keeps the time of this build, so whoever ran
+# xboard since would never see Drogun listed: as Debian's engine packages do, the postinst
+# gives the plugin the time of the installation. dpkg names in DPKG_ROOT the root it installs
+# into, empty for /.
+cat >"$tree/DEBIAN/postinst" <<'EOF'
+#!/bin/sh
+set -e
+if [ "$1" = configure ]; then
+    touch "${DPKG_ROOT:-}/usr/share/games/plugins/xboard/drogun.eng"
+fi
+EOF
+chmod 755 "$tree/DEBIAN/postinst"
 
 package=$out/drogun_${version}_${arch}.deb
 dpkg-deb --root-owner-group -Zxz --build "$tree" "$package" >/dev/null

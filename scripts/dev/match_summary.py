@@ -136,7 +136,22 @@ def debug_games(path):
                          for line in lines[last_order.get(program, start) + 1:end])
             silent[program] = not after and not (last and during)
         games.append({"reason": reason, "white": white, "silent": silent})
-    return games, protocol_errors(lines)
+    return games, protocol_errors(lines), program_names(lines)
+
+
+MYNAME = re.compile(r'\bmyname="([^"]*)"')
+
+
+def program_names(lines):
+    """The names xboard's first and second programs give themselves (feature myname)."""
+    names = {}
+    for line in lines:
+        engine = ENGINE_LINE.match(line)
+        if engine and engine.group(2).startswith("feature"):
+            named = MYNAME.search(engine.group(2))
+            if named:
+                names.setdefault(engine.group(1), named.group(1))
+    return names
 
 
 def protocol_errors(lines):
@@ -259,6 +274,12 @@ def repetition_entries(games):
     return draws
 
 
+def is_reference(name, engine):
+    """Whether a player of the PGN is the reference engine: its name, or its name followed by
+    a version, as xboard names an engine from its myname ("Drogun 1.0.0")."""
+    return name == engine or name.startswith(engine + " ")
+
+
 def elo(score):
     return -400.0 * math.log10(1.0 / score - 1.0)
 
@@ -304,15 +325,21 @@ def main():
     for index, path in enumerate(args.pgn):
         file_games = read_games(path)
         if index < len(args.debug_log):
-            debug, errors = debug_games(args.debug_log[index])
+            debug, errors, programs = debug_games(args.debug_log[index])
             mark_crashes(file_games, debug)
-            # xboard's first program is the reference engine when the file names one.
             names = {g.white for g in file_games} | {g.black for g in file_games}
-            others = sorted(names - {args.engine})
-            if args.engine in names:
-                errors_by_name[args.engine] += errors["first"]
-                if len(others) == 1:
-                    errors_by_name[others[0]] += errors["second"]
+            # Each program by the name it gave itself, when the PGN has it; otherwise xboard's
+            # first program is the reference engine when the file names one.
+            if all(programs.get(p) in names for p in ("first", "second")):
+                for program in ("first", "second"):
+                    errors_by_name[programs[program]] += errors[program]
+            else:
+                ours = sorted(n for n in names if is_reference(n, args.engine))
+                others = sorted(n for n in names if not is_reference(n, args.engine))
+                if len(ours) == 1:
+                    errors_by_name[ours[0]] += errors["first"]
+                    if len(others) == 1:
+                        errors_by_name[others[0]] += errors["second"]
         games.extend(file_games)
 
     if not games:
@@ -334,15 +361,16 @@ def main():
                 outcome = "unfinished"
             record[name][outcome] += 1
             endings[name][(outcome, game.category)] += 1
-        if args.engine in (game.white, game.black):
-            opponent = game.black if game.white == args.engine else game.white
+        for ours, opponent in ((game.white, game.black), (game.black, game.white)):
+            if not is_reference(ours, args.engine) or is_reference(opponent, args.engine):
+                continue
             outcome = ("draws" if game.result == "1/2-1/2" else
                        "unfinished" if game.result not in ("1-0", "0-1") else
-                       "losses" if game.loser() == args.engine else "wins")
-            pairs[opponent][outcome] += 1
+                       "losses" if game.loser() == ours else "wins")
+            pairs[(ours, opponent)][outcome] += 1
 
     print("%d games" % len(games))
-    for name in sorted(record, key=lambda n: (n != args.engine, n)):
+    for name in sorted(record, key=lambda n: (not is_reference(n, args.engine), n)):
         r = record[name]
         line = "%-24s +%d =%d -%d" % (name, r["wins"], r["draws"], r["losses"])
         if r["unfinished"]:
@@ -350,16 +378,16 @@ def main():
         print(line)
         for (outcome, category), count in sorted(endings[name].items()):
             print("    %-10s by %-13s %d" % (outcome, category, count))
-    for opponent in sorted(pairs):
-        p = pairs[opponent]
+    for ours, opponent in sorted(pairs):
+        p = pairs[(ours, opponent)]
         played = p["wins"] + p["draws"] + p["losses"]
         print("%s vs %s: %.1f/%d, Elo %s" % (
-            args.engine, opponent, p["wins"] + 0.5 * p["draws"], played,
+            ours, opponent, p["wins"] + 0.5 * p["draws"], played,
             elo_text(p["wins"], p["draws"], p["losses"])))
     print("endings:")
     for reason, count in reasons.most_common():
         print("    %3d  %s" % (count, reason or "(none)"))
-    for name in sorted(record, key=lambda n: (n != args.engine, n)):
+    for name in sorted(record, key=lambda n: (not is_reference(n, args.engine), n)):
         lost = endings[name]
         print("faults %s: illegal moves %d, crashes %d, time forfeits %d, protocol errors %d" % (
             name, lost[("losses", "illegal move")], lost[("losses", "crash")],

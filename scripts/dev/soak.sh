@@ -1,8 +1,9 @@
 #!/bin/sh
 # Self-play soak: GAMES fast games (default 200) between two engine processes through the
 # xboard protocol, every move checked by an independent referee, plus one game of king moves
-# only, carried past 1,200 plies with the draw rules ignored, to show that long games do not
-# run off the engine's move stack. The long game uses the AddressSanitizer build when there is
+# only, carried past 1,200 plies with the draw rules ignored (each draw the engines claim is
+# answered with "go", on which they play on), to show that long games do not run off the
+# engine's move stack. A result claimed in any other game ends it, as a GUI ends it. The long game uses the AddressSanitizer build when there is
 # one (LONG_ENGINE, default build-asan/drogun), which stops at any write beyond the stack.
 #
 #   scripts/dev/soak.sh > soak.txt

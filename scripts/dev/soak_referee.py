@@ -264,9 +264,10 @@ class Engine(EngineProcess):
         self.label = label
         super().__init__([binary], directory, stderr=subprocess.STDOUT)
 
-    def wait_for(self, prefix, timeout):
+    def wait_for(self, prefix, timeout, claims=True):
         """The first line starting with prefix, the other lines seen on the way, and what
-        stopped the wait: None, "crash" or "hang"."""
+        stopped the wait: None, "claim" (the engine gave a result in place of a move, the
+        line being the claim), "crash" or "hang"."""
         others = []
         deadline = time.monotonic() + timeout
         while True:
@@ -281,6 +282,8 @@ class Engine(EngineProcess):
                 return None, others, "crash"
             if line.startswith(prefix):
                 return line, others, None
+            if claims and RESULT.match(line):
+                return line, others, "claim"
             others.append(line)
 
     def close(self):
@@ -304,8 +307,14 @@ def start_pair(binary, book):
     return engines
 
 
+# A result an engine prints in place of its move, as xboard reads it.
+RESULT = re.compile(r"(1-0|0-1|1/2-1/2|\*)(\s|$)")
+
+
 def play_game(white, black, fen, clock, max_plies, ignore_draws, stack, timeout):
-    """One game; returns a dict with what happened."""
+    """One game; returns a dict with what happened. A result the engine claims ends the game,
+    as a GUI ends it, unless the game ignores the draw rules and the claim is a draw: then the
+    engine is told to go on, as it plays on when asked to move from a drawn position."""
     game = Game(fen)
     for engine in (white, black):
         engine.send("new")
@@ -317,19 +326,40 @@ def play_game(white, black, fen, clock, max_plies, ignore_draws, stack, timeout)
     # and the other engine too, right after the first move it receives.
     set_up = fen != START
     result = {"plies": 0, "end": None, "illegal": [], "crash": None, "hang": None,
-              "notes": [], "thinking": 0.0}
+              "notes": [], "thinking": 0.0, "claims": 0}
     mover, other = (white, black) if game.white else (black, white)
     needs_go = {id(other)} if set_up else set()
     mover.send("time %d" % clock)
     mover.send("otim %d" % clock)
     mover.send("go")
+    going_on = False
+
+    def notes(lines):
+        for text in lines:
+            if text.startswith("Illegal move") or text.startswith("Error"):
+                result["notes"].append("%s said %r" % (mover.label, text))
+
     while True:
         started = time.monotonic()
         line, others, stop = mover.wait_for("move ", timeout)
         result["thinking"] += time.monotonic() - started
-        for text in others:
-            if text.startswith("Illegal move") or text.startswith("Error"):
-                result["notes"].append("%s said %r" % (mover.label, text))
+        notes(others)
+        if stop == "claim":
+            held = game.outcome(game.legal_moves())
+            if held is None or held in ("mate", "stalemate"):
+                result["notes"].append("%s claimed %r at ply %d, where the referee sees %s" % (
+                    mover.label, line, result["plies"], held or "no draw by rule"))
+            # Told to go on once from the same position: a second claim there ends the game.
+            if ignore_draws and line.startswith("1/2-1/2") and held and not going_on:
+                going_on = True
+                result["claims"] += 1
+                mover.send("time %d" % clock)
+                mover.send("otim %d" % clock)
+                mover.send("go")
+                continue
+            result["end"] = "claimed " + line
+            return result
+        going_on = False
         if stop == "crash":
             result["crash"] = "engine %s ended (exit %s) at ply %d" % (
                 mover.label, mover.process.poll(), result["plies"])
@@ -344,11 +374,25 @@ def play_game(white, black, fen, clock, max_plies, ignore_draws, stack, timeout)
             result["illegal"].append("engine %s played %s at ply %d in %s" % (
                 mover.label, move, result["plies"], fen_of(game)))
             return result
+        # What the engine says up to the answer of a ping is its word on its own move (a
+        # result when the move ends the game), not a claim on its next turn.
+        mover.pings = getattr(mover, "pings", 0) + 1
+        mover.send("ping %d" % mover.pings)
+        _, said, stop = mover.wait_for("pong %d" % mover.pings, timeout, claims=False)
+        if stop:
+            result[stop] = "engine %s gave no pong after its move at ply %d" % (
+                mover.label, result["plies"] + 1)
+            return result
+        own_claims = [text for text in said if RESULT.match(text)]
+        notes(said)
         result["plies"] += 1
         if stack:
             stack.commit(game.halfmoves)
         moves = game.legal_moves()
         ended = game.outcome(moves)
+        if own_claims and not ended:
+            result["notes"].append("%s claimed %r with its move at ply %d, where the referee "
+                                   "sees no end" % (mover.label, own_claims[0], result["plies"]))
         if ended in ("mate", "stalemate") or (ended and not ignore_draws):
             result["end"] = ended
             return result
@@ -442,12 +486,18 @@ def main():
     long_result = play_game(long_pair[0], long_pair[1], SHUFFLE, args.clock, args.long_plies,
                             True, long_stack, args.timeout)
     long_exits = [e.close() for e in long_pair]
-    print("long game: %d plies, %s, stack model deepest %d with %d trims, exits %s%s" % (
+    print("long game: %d plies, %s, stack model deepest %d with %d trims, %d draw claims "
+          "played on, exits %s%s" % (
         long_result["plies"], long_result["end"], long_stack.deepest, long_stack.trims,
-        long_exits, "".join("; " + x for x in long_result["illegal"] + [
+        long_result["claims"], long_exits, "".join("; " + x for x in long_result["illegal"] + [
             long_result["crash"] or "", long_result["hang"] or ""] if x)), flush=True)
-    long_fault = bool(long_result["illegal"] or long_result["crash"] or long_result["hang"]
-                      or any(code != 0 for code in long_exits))
+    long_fault = any(code != 0 for code in long_exits)
+    # Its faults count with those of the games in the summary.
+    totals["illegal"] += ["long game: " + x for x in long_result["illegal"]]
+    totals["notes"] += ["long game: " + x for x in long_result["notes"]]
+    for kind in ("crash", "hang"):
+        if long_result[kind]:
+            totals[kind].append("long game: " + long_result[kind])
 
     pair = start_pair(args.engine, args.book)
     game_number = 0

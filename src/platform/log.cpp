@@ -87,6 +87,9 @@ bool takeFile(const char* name) {
 unsigned processId() { return unsigned(getpid()); }
 #endif
 
+// The n-th name a Log may take: LogName, then "Drogun-2.log", "Drogun-3.log" ...
+std::string logNameNumber(int n) { return n == 1 ? std::string(LogName) : "Drogun-" + std::to_string(n) + ".log"; }
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, Hex hex) {
@@ -104,13 +107,20 @@ void OpenLog() {
         logOpened = true;
         logOn = true;
         Log.clear();
-        own = takeFile(LogName);
-        if (own) {
+        // The first name no running process holds: a tester's match that starts engine after
+        // engine in one folder reuses the Logs of those that have ended, so there are never more
+        // files than engines that ran at once. Should every name be held, the process's id
+        // still gives one that is its own.
+        constexpr int Names = 64;
+        int n = 1;
+        while (n <= Names && !takeFile(logNameNumber(n).c_str())) ++n;
+        own = n == 1;
+        if (n <= Names) {
             // Appending to the emptied file: a truncating open could clash with the lock's handle.
-            logFileName = LogName;
+            logFileName = logNameNumber(n);
             Log.open(logFileName, std::ios::out | std::ios::app);
         } else {
-            logFileName = "Drogun-" + std::to_string(processId()) + ".log";
+            logFileName = "Drogun-pid" + std::to_string(processId()) + ".log";
             Log.open(logFileName, std::ios::out | std::ios::trunc);
         }
     }

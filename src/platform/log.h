@@ -18,8 +18,9 @@ inline constexpr const char* LogName = "Drogun.log";
 
 // Opens the Log, emptied; the engine does it first of all. It is LogName unless another
 // running Drogun holds that file (two engines of a tester's match in one folder): then this
-// process writes to "Drogun-<pid>.log" instead and says so in its first line, and the other's
-// Log is left as it is. The file stays held until the process ends, however it ends.
+// process writes to the first of "Drogun-2.log", "Drogun-3.log" ... that no running process
+// holds, emptied, and says so in its first line; the others' Logs are left as they are. The
+// file stays held until the process ends, however it ends.
 void OpenLog();
 
 // The name of the file the Log writes to: LogName, or the process's own name when LogName was

@@ -251,3 +251,55 @@ TEST(MatchSummary, CountsTheDrawsByRepetitionDrogunEnteredWhileWinning) {
               std::string::npos)
         << summary;
 }
+
+// A game xboard played and saved by itself names Drogun by its myname, version and all, and
+// may run it as its second program: it is the reference engine all the same, with its score
+// line and its complaints (here two) counted as its own.
+TEST(MatchSummary, ReadsAPlainXboardGameThatNamesDrogunWithItsVersion) {
+    if (!haveProgram("python3"))
+        GTEST_SKIP() << "python3 is missing: the match summary cannot run";
+    struct Case {
+        const char* games;
+        const char* debugLog;
+        const char* scoreLine;
+    };
+    const Case cases[] = {
+        // Against a human, Drogun the only program, named in the log by no feature.
+        {"[White \"Human\"]\n[Black \"Drogun 1.0.0\"]\n[Result \"0-1\"]\n\n"
+         "1. f3 e5 2. g4 Qh4# {Black mates} 0-1\n",
+         "Reset(1, 0) from gameMode 0\n"
+         "100 >first : new\n"
+         "105 <first : Error (unknown command): foo\n"
+         "107 <first : Error (unknown command): bar\n"
+         "110 <first : move e7e5\n"
+         "GameEnds(20, Black mates, 4)\n",
+         "Drogun 1.0.0 vs Human: 1.0/1"},
+        // Against another engine, Drogun xboard's second program, as its features name it.
+        {"[White \"Fairy-Max 5.0b\"]\n[Black \"Drogun 1.0.0\"]\n[Result \"1/2-1/2\"]\n\n"
+         "1. Nf3 Nf6 2. Ng1 Ng8 {Draw by repetition} 1/2-1/2\n",
+         "Reset(1, 0) from gameMode 0\n"
+         "50 <first : feature myname=\"Fairy-Max 5.0b\" done=1\n"
+         "60 <second: feature ping=1 myname=\"Drogun 1.0.0\" done=1\n"
+         "100 >second: new\n"
+         "105 <second: Error (unknown command): foo\n"
+         "107 <second: Error (unknown command): bar\n"
+         "110 <first : move g1f3\n"
+         "GameEnds(22, Draw by repetition, 4)\n",
+         "Drogun 1.0.0 vs Fairy-Max 5.0b: 0.5/1"},
+    };
+    // match.sh's users run it by its name, as its first line says.
+    EXPECT_NE(fs::status(SourceDir / "scripts/dev/match_summary.py").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    for (const Case& c : cases) {
+        EngineDirectory dir;
+        dir.writeFile("games.pgn", c.games);
+        dir.writeFile("debug.log", c.debugLog);
+        const std::string summary = summarize(dir, "--debug-log");
+        EXPECT_NE(summary.find(c.scoreLine), std::string::npos) << summary;
+        EXPECT_NE(summary.find("faults Drogun 1.0.0: illegal moves 0, crashes 0, time forfeits 0, "
+                               "protocol errors 2"),
+                  std::string::npos)
+            << summary;
+        EXPECT_NE(summary.find("protocol errors 0"), std::string::npos) << summary;
+    }
+}

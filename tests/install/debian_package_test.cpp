@@ -136,6 +136,28 @@ TEST_F(DebianPackage, HoldsTheFilesOfADebianChessEngineAndItsVersion) {
     EXPECT_TRUE(fs::is_empty(home_->path())) << "an option without a protocol touched the home";
 }
 
+// xboard lists a packaged engine at its start only when the engine's plugin file is newer
+// than xboard's settings file: whoever ran xboard after the package was built must still see
+// Drogun once it is installed, so the installation, not the build, dates the plugin.
+TEST_F(DebianPackage, InstallingDatesThePluginNewerThanXboardsSettings) {
+    const fs::path control = work_->path() / "control";
+    ASSERT_EQ(shell("dpkg-deb -e " + quoted(package_) + " " + quoted(control)), 0);
+    const fs::path postinst = control / "postinst";
+    ASSERT_TRUE(fs::is_regular_file(postinst));
+    EXPECT_NE(fs::status(postinst).permissions() & fs::perms::others_exec, fs::perms::none);
+
+    const fs::path plugin = root_ / "usr/share/games/plugins/xboard/drogun.eng";
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(plugin, now - std::chrono::hours(48));
+    home_->writeFile(".xboardrc", "-autoInstall \"\"\n");
+    fs::last_write_time(home_->path() / ".xboardrc", now - std::chrono::hours(1));
+
+    // As dpkg runs it, with the unpacked tree as its root.
+    ASSERT_EQ(shell("DPKG_ROOT=" + quoted(root_) + " sh " + quoted(postinst) + " configure"), 0);
+    EXPECT_GT(fs::last_write_time(plugin), fs::last_write_time(home_->path() / ".xboardrc"));
+    EXPECT_EQ(readText(plugin), "plugin spec 0.0\ndrogun\nchess\n");
+}
+
 TEST_F(DebianPackage, LintianFindsNoError) {
     if (!haveProgram("lintian")) GTEST_SKIP() << "lintian is missing (apt-get install lintian)";
     const fs::path report = work_->path() / "lintian.txt";

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -105,6 +106,30 @@ TEST(BenchCommand, RunsFromAnEmptyFolderAndEndsWithTheSignatureOpenBenchReads) {
 std::string withoutTimes(const std::string& output) {
     static const std::regex times("time +[0-9.]+ s|[0-9]+ nps");
     return std::regex_replace(output, times, "");
+}
+
+// The figures the README and docs/openbench.md show for `drogun bench` (the summary line and
+// the commit messages' `Bench: N`) are what the engine as built prints: a change of the search
+// that moves the signature leaves no page naming the old one.
+TEST(BenchCommand, TheDocumentsNameTheNodesItPrints) {
+    const BenchRun run = benchInAnEmptyFolder(DROGUN_BINARY, "");
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const long long printed = readLikeOpenBench(run.output).nodes;
+    ASSERT_GT(printed, 0) << run.output;
+    static const std::regex summaryLine("\\n +([0-9]+) nodes [0-9]+ nps\\n");
+    static const std::regex commitLine("Bench: ([0-9]+)");
+    for (const char* name : {"README.md", "docs/openbench.md"}) {
+        std::ifstream file(SourceDir / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string page = text.str();
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(page, match, summaryLine)) << name << " shows no bench line";
+        EXPECT_EQ(std::stoll(match[1].str()), printed) << name;
+        for (auto named = std::sregex_iterator(page.begin(), page.end(), commitLine);
+             named != std::sregex_iterator(); ++named)
+            EXPECT_EQ(std::stoll((*named)[1].str()), printed) << name << ": " << named->str();
+    }
 }
 
 // Two processes, one after the other, search alike, position by position, and both end with

@@ -43,7 +43,7 @@ TEST(LogFile, ASecondRunningEngineLogsToAFileOfItsOwn) {
     pingAndWait(first, "firstagain");
 
     const std::vector<std::string> others = ownLogs(dir);
-    ASSERT_EQ(others.size(), 1u);
+    ASSERT_EQ(others, std::vector<std::string>{"Drogun-2.log"});
     const std::string secondLog = dir.readFile(others[0]);
     EXPECT_EQ(secondLog.substr(0, secondLog.find('\n')),
               "-M: Drogun.log is in use by another running Drogun; this process logs to " + others[0]);
@@ -78,6 +78,33 @@ TEST(LogFile, TheFileIsFreeAgainOnceItsEngineHasEnded) {
     const std::string log = dir.readFile("Drogun.log");
     EXPECT_EQ(log.rfind("::cmd:: nextword\n", 0), 0u) << log;
     EXPECT_EQ(log.find("firstword"), std::string::npos) << log;
+}
+
+// A match that starts engine after engine beside one that stays (a tester's long-lived
+// opponent) reuses the numbered Log of each that has ended: the folder holds one file per
+// engine that runs at once, not one per engine that ever ran.
+TEST(LogFile, AnEndedEnginesNumberedLogIsTakenByTheNext) {
+    EngineDirectory dir;
+    EngineSession first(dir);
+    pingAndWait(first, "xboard\nfirstword");
+    for (const char* word : {"secondword", "thirdword"}) {
+        EngineSession next(dir);
+        pingAndWait(next, std::string("xboard\n") + word);
+        EXPECT_EQ(next.waitForExit(ReplyTimeout), 0);
+        ASSERT_EQ(ownLogs(dir), std::vector<std::string>{"Drogun-2.log"}) << word;
+        const std::string log = dir.readFile("Drogun-2.log");
+        EXPECT_NE(log.find(std::string("::cmd:: ") + word + "\n"), std::string::npos) << log;
+    }
+    EXPECT_EQ(dir.readFile("Drogun-2.log").find("secondword"), std::string::npos);
+
+    // With the first and a second both running, a third takes the next free number.
+    EngineSession second(dir);
+    pingAndWait(second, "xboard\nsecondagain");
+    EngineSession third(dir);
+    pingAndWait(third, "xboard\nthirdagain");
+    EXPECT_NE(dir.readFile("Drogun-3.log").find("::cmd:: thirdagain\n"), std::string::npos);
+    for (EngineSession* engine : {&first, &second, &third}) EXPECT_EQ(engine->waitForExit(ReplyTimeout), 0);
+    EXPECT_EQ(dir.readFile("Drogun.log").find("again"), std::string::npos);
 }
 
 }  // namespace

@@ -229,6 +229,42 @@ TEST(DrogunReport, DamagedAndUnexpectedLogsGiveANote) {
     }
 }
 
+// The opening of an xboard game as xboard starts one: the table's size that "memory" sets is
+// the engine's own line, no unknown one, and a move whose search was stopped before its first
+// iteration ended says so where its depth would be.
+TEST(DrogunReport, ReadsTheTableSizeAndAMoveWithoutAnIteration) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    dir.writeFile("Drogun.log",
+                  "::cmd:: protover\n::cmd:: 2\n::cmd:: new\n::cmd:: random\n::cmd:: level\n"
+                  "::cmd:: post\n::cmd:: hard\n::cmd:: memory\n"
+                  "-M: table of 64 MB\n"
+                  "-M: memory 64 MB: transposition table 64 MB\n"
+                  "::cmd:: time\n::cmd:: go\n"
+                  "-M: time for the move: 121 ms, extra 0 ms\n"
+                  "-FEN:\trnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"
+                  "-E:N= 22\t2:\t0\tg1f3 g8f6 \n"
+                  "-E:N= 82\t3:\t28\tg1f3 g8f6 b1c3 \n"
+                  "-E:NF= 90\n-***HT: 28\n"
+                  "fdb211f 9c3be8e9\n"
+                  "move g1f3\tscore: 28\n"
+                  "::cmd:: time\n::cmd:: g8f6\n"
+                  "ac166c1b 69ecfc92\n"
+                  "-M: time for the move: 121 ms, extra 0 ms\n"
+                  "-FEN:\trnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
+                  "-E:NF= 33269\n-***HT: 5\n"
+                  "1c2d3e4f 5a6b7c8d\n"
+                  "move b1c3\tscore: 5\n");
+    const ScriptRun run = runReport(dir, "--text " + quoted(dir.path() / "Drogun.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  1. g1f3 Nf3 search depth=3 score=28"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  2. b1c3 Nc3 search depth=none score=5 white=+0.05 nodes=33269 "
+                           "mark=no iteration ended: table move\n"),
+              std::string::npos)
+        << run.out;
+}
+
 // The log of the engine as it is built now, so that a change of its lines shows here.
 TEST(DrogunReport, ReadsTheLogOfTheEngineAsBuilt) {
     REQUIRE_PYTHON();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/engine_process.h"
 #include "support/programs.h"
@@ -24,21 +25,23 @@ ScriptRun runTogether(const EngineDirectory& dir, const std::string& command) {
 }  // namespace
 
 // Two short games and a short long game between two engines, every move checked by the
-// referee, with the stack sizes read from the engine's headers where they are today.
+// referee, with the stack sizes read from the engine's headers where they are today. The long
+// game runs past the first third occurrences, which the engines claim and are told to play on.
 TEST(SoakScript, PlaysShortGamesUnderTheReferee) {
     if (!haveProgram("python3")) GTEST_SKIP() << "python3 is missing: the referee cannot run";
     EngineDirectory dir;
     const ScriptRun run = runTogether(
-        dir, "GAMES=2 CLOCK=5 MAX_PLIES=12 LONG_PLIES=30 ENGINE=" + quoted(DROGUN_BINARY) +
+        dir, "GAMES=2 CLOCK=5 MAX_PLIES=12 LONG_PLIES=150 ENGINE=" + quoted(DROGUN_BINARY) +
                  " LONG_ENGINE=" + quoted(DROGUN_BINARY) + " sh " +
                  quoted(SourceDir / "scripts/dev/soak.sh"));
     ASSERT_EQ(run.status, 0) << run.out;
-    for (const char* piece : {"long game: 30 plies", "games played: 2 of 2", "illegal moves: 0",
+    for (const char* piece : {"long game: 150 plies, ply limit", "games played: 2 of 2", "illegal moves: 0",
                               "crashes: 0", "hangs: 0", "exit codes after quit: [0, 0]"})
         EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
     // The sizes are numbers read from the source, whatever they are.
     EXPECT_NE(run.out.find("stack model: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("stack model: 0 "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" 0 draw claims played on"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Traceback"), std::string::npos) << run.out;
 }
 
@@ -91,11 +94,53 @@ TEST(SoakScript, RefereeCatchesAnIllegalMove) {
                        quoted(dir.path() / "fake-engine") +
                        " --games 1 --long-plies 4 --timeout 10 --search-room 80 --look-back 100");
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("illegal moves: 1"), std::string::npos) << run.out;
+    // Once in the long game, once in the game from the start position.
+    EXPECT_NE(run.out.find("illegal moves: 2"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("played e2e5 at ply 0 in rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/"
                               "RNBQKBNR w KQkq -"),
               std::string::npos)
         << run.out;
+}
+
+// An engine that gives a result in place of a move has ended its game, as a GUI takes it:
+// the referee does not wait for a move that never comes, and names a claim it does not
+// share. An engine that says nothing hangs, in the long game as in the others, and the
+// summary counts both.
+TEST(SoakScript, RefereeEndsAGameOnAClaimAndCountsEveryHang) {
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is missing: the referee cannot run";
+    struct Case {
+        const char* answer;
+        int status;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"echo '1/2-1/2 {Draw by repetition}'", 0,
+         {"long game: 0 plies, claimed 1/2-1/2 {Draw by repetition}", "hangs: 0",
+          "endings: claimed 1/2-1/2 {Draw by repetition} 1", "engine complaints: 2",
+          "where the referee sees no draw by rule"}},
+        {":", 1, {"hangs: 2", "long game: engine A gave no move in 2s at ply 0"}},
+    };
+    for (const Case& c : cases) {
+        EngineDirectory dir;
+        dir.writeFile("fake-engine", std::string("#!/bin/sh\n"
+                                                 "while read -r line; do\n"
+                                                 "  case \"$line\" in\n"
+                                                 "    protover*) echo 'feature done=1' ;;\n"
+                                                 "    go) ") +
+                                         c.answer +
+                                         " ;;\n"
+                                         "    quit) exit 0 ;;\n"
+                                         "  esac\n"
+                                         "done\n");
+        fs::permissions(dir.path() / "fake-engine", fs::perms::owner_all);
+        const ScriptRun run =
+            runTogether(dir, "python3 " + quoted(SourceDir / "scripts/dev/soak_referee.py") + " " +
+                           quoted(dir.path() / "fake-engine") +
+                           " --games 1 --long-plies 4 --timeout 2 --search-room 80 --look-back 100");
+        EXPECT_EQ(run.status, c.status) << c.answer << "\n" << run.out;
+        for (const std::string& piece : c.pieces)
+            EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+    }
 }
 
 // One position, one second, one round, Drogun alone and shallow: the report and its chart are
