@@ -412,6 +412,8 @@ def read_openings(folder):
 
 
 def find_openings(given):
+    """--openings, else the lists installed beside the book (PREFIX/share/games/drogun/
+    openings, this program lying in PREFIX/libexec/drogun), else those of the source tree."""
     if given:
         return given
     here = os.path.dirname(os.path.realpath(__file__))
@@ -1229,7 +1231,8 @@ def main(argv):
     parser.add_argument("--engine", help="the drogun binary (default: the installed one)")
     parser.add_argument("--book", help="Drogun's book file (default: the installed one)")
     parser.add_argument("--openings", metavar="DIR", help="the named openings, TSV files of "
-                        "ECO, name and moves (default: data/openings of the source tree)")
+                        "ECO, name and moves (default: PREFIX/share/games/drogun/openings "
+                        "where installed, else data/openings of the source tree)")
     args = parser.parse_args(argv)
     if args.depth is not None and not 1 <= args.depth <= 60:
         parser.error("--depth must be from 1 to 60")
