@@ -21,14 +21,14 @@ moves (the only legal reply) are not judged.
 
 Every mark is checked before it is printed: the position before the move is searched again
 for the move played and the better one alone, a line each (MultiPV 2 within searchmoves), so
-that one search of one depth and one table scores both; longer (three times the time, within
-the time of the first pass for all the checks together; or three plies deeper), and the mark
-stands only as far as the better move still beats the played one by the mark's margin. A
-mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed", "Lost forced
-mate"). --order backward searches the positions from the game's end, the table kept; the
-review of the Immortal and the Evergreen Game marked the same moves either way but one
-(17. Nd5, which Stockfish itself finds within a few points of the margin), so the default
-stays forward.
+that one search of one depth and one table scores both; longer (up to eight times the time,
+within the time of the first pass for all the checks together; or three plies deeper), and
+the mark stands only as far as the better move still beats the played one by the mark's
+margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed",
+"Lost forced mate"). --order backward searches the positions from the game's end, the table
+kept; the review of the Immortal and the Evergreen Game marked the same moves either way but
+one (17. Nd5, which Stockfish itself finds within a few points of the margin), so the
+default stays forward.
 
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
@@ -75,13 +75,13 @@ from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError
                           line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
-DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in about 1.5 min
+DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in 2 to 3 min, checks included
 # The engine scores a side mated at d plies from the root as d - 8100.
 MATE_BASE = 8100
 MATE_ZONE = 7900
 # A mark is checked by a search this many times longer, or this many plies deeper: a search
 # of two root moves goes a ply deeper in the time of one of the position after a move.
-CHECK_FACTOR = 3
+CHECK_FACTOR = 8
 CHECK_PLIES = 3
 LINE_PLIES = 6                   # moves of the engine's line shown beside a better move
 
