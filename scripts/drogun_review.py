@@ -26,9 +26,9 @@ within the time of the first pass for all the checks together; or three plies de
 the mark stands only as far as the better move still beats the played one by the mark's
 margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed",
 "Lost forced mate"). --order backward searches the positions from the game's end, the table
-kept; the review of the Immortal and the Evergreen Game marked the same moves either way but
-one (17. Nd5, which Stockfish itself finds within a few points of the margin), so the
-default stays forward.
+kept; on the Immortal and the Evergreen Game it marked the same moves as the default order
+and 19. Rad1 besides (which Stockfish finds within half a pawn of the best), so the default
+stays forward.
 
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
