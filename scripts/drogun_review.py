@@ -75,7 +75,7 @@ from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError
                           line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
-DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in 2 to 3 min, checks included
+DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in 2-3 min, checked
 # The engine scores a side mated at d plies from the root as d - 8100.
 MATE_BASE = 8100
 MATE_ZONE = 7900
