@@ -19,14 +19,16 @@ into a forced mate against the mover is judged the same way from the position it
 Book moves (the moves of Drogun's opening book, as long as the game follows it) and forced
 moves (the only legal reply) are not judged.
 
-Every mark is checked before it is printed: the position after the move played and the one
-after the better move are searched again, each with the same longer budget (three times the
-time, within the time of the first pass for all the checks together; or two plies deeper),
-and the mark stands only as far as the better move still beats the played one by the
-mark's margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was
-missed", "Lost forced mate"). --order backward searches the positions from the game's end,
-the table kept; the review of the Immortal and the Evergreen Game marked the same moves
-either way, so the default stays forward.
+Every mark is checked before it is printed: the position before the move is searched again
+for the move played and the better one alone, a line each (MultiPV 2 within searchmoves), so
+that one search of one depth and one table scores both; longer (up to eight times the time,
+within the time of the first pass for all the checks together; or three plies deeper), and
+the mark stands only as far as the better move still beats the played one by the mark's
+margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed",
+"Lost forced mate"). --order backward searches the positions from the game's end, the table
+kept; on the Immortal and the Evergreen Game it marked the same moves as the default order
+and 19. Rad1 besides (which Stockfish finds within half a pawn of the best), so the default
+stays forward.
 
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
@@ -73,13 +75,14 @@ from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError
                           line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
 
 PROGRAM = "drogun-review"
-DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in about 1.5 min
+DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in 2-3 min, checked
 # The engine scores a side mated at d plies from the root as d - 8100.
 MATE_BASE = 8100
 MATE_ZONE = 7900
-# A mark is checked by a search this many times longer, or this many plies deeper.
-CHECK_FACTOR = 3
-CHECK_PLIES = 2
+# A mark is checked by a search this many times longer, or this many plies deeper: a search
+# of two root moves goes a ply deeper in the time of one of the position after a move.
+CHECK_FACTOR = 8
+CHECK_PLIES = 3
 LINE_PLIES = 6                   # moves of the engine's line shown beside a better move
 
 # Classes by drop in expected score, in percentage points: (least drop, name, NAG, mark).
@@ -168,8 +171,7 @@ def mate_words(move):
     if mate_sign(after) < 0 and mate_sign(before) >= 0:
         return "Checkmate is now unavoidable"
     if mate_sign(before) > 0 and mate_sign(after) <= 0:
-        # The check scores the better move's position, a move nearer the mate.
-        length = before[1] + 1 if move.checked else before[1]
+        length = before[1]
         if length <= 5:
             return "Mate in %d was missed" % length
         return "Lost forced mate"
@@ -182,6 +184,31 @@ def accuracy(drop):
 
 # ------------------------------------------------------------------------------------------
 # The engine.
+
+def info_score(text):
+    """(multipv line or 0, score from the mover's view, depth, line in coordinates) of an
+    engine's "info" line with a score, else None."""
+    words = text.split()
+    if not words or words[0] != "info" or "score" not in words:
+        return None
+    at = words.index("score")
+    try:
+        kind, value = words[at + 1], int(words[at + 2])
+    except (IndexError, ValueError):
+        return None
+    if kind not in ("cp", "mate"):
+        return None
+    if kind == "cp" and abs(value) >= MATE_ZONE:
+        # A mate the engine gave in centipawns: mate at d plies scores 8100 - d.
+        value = (MATE_BASE - abs(value) + 1) // 2 * (1 if value > 0 else -1)
+        kind = "mate"
+    score = ("cp", value) if kind == "cp" else \
+        ("mate", value) if value > 0 else ("mated", -value)
+    depth = int(words[words.index("depth") + 1]) if "depth" in words else None
+    which = int(words[words.index("multipv") + 1]) if "multipv" in words else 0
+    line = words[words.index("pv") + 1:] if "pv" in words else []
+    return which, score, depth, line
+
 
 class Engine(EngineProcess):
     """Drogun through its UCI door, in a temporary working directory of its own, where it
@@ -247,27 +274,37 @@ class Engine(EngineProcess):
             timeout = limit[1] / 1000.0 + 60
         score, depth, line = None, None, []
         for text in self.until("bestmove", timeout):
-            words = text.split()
-            if not words or words[0] != "info" or "score" not in words:
-                continue
-            at = words.index("score")
-            try:
-                kind, value = words[at + 1], int(words[at + 2])
-            except (IndexError, ValueError):
-                continue
-            if kind not in ("cp", "mate"):
-                continue
-            if kind == "cp" and abs(value) >= MATE_ZONE:
-                # A mate the engine gave in centipawns: mate at d plies scores 8100 - d.
-                value = (MATE_BASE - abs(value) + 1) // 2 * (1 if value > 0 else -1)
-                kind = "mate"
-            score = ("cp", value) if kind == "cp" else \
-                ("mate", value) if value > 0 else ("mated", -value)
-            if "depth" in words:
-                depth = int(words[words.index("depth") + 1])
-            line = words[words.index("pv") + 1:] if "pv" in words else []
+            found = info_score(text)
+            if found:
+                score, depth, line = found[1:]
         best = text.split()[1] if len(text.split()) > 1 else "0000"
         return score, depth, line, best
+
+    def compare(self, start_fen, moves, candidates, limit):
+        """{move: score from the mover's view} of the candidate moves of the position after
+        the moves, all scored by one search with a line each (MultiPV and searchmoves): the
+        same depth and the same table for each, so that their difference is the search's
+        own and not that of two searches. The scores are those of the deepest iteration
+        that finished every line; {} when there was none."""
+        self.send("setoption name MultiPV value %d" % len(candidates))
+        position = "position startpos" if start_fen == INITIAL_FEN else \
+            "position fen " + start_fen
+        if moves:
+            position += " moves " + " ".join(moves)
+        self.send(position)
+        go = "go depth %d" % limit[1] if limit[0] == "depth" else "go movetime %d" % limit[1]
+        self.send(go + " searchmoves " + " ".join(candidates))
+        timeout = 600 if limit[0] == "depth" else limit[1] / 1000.0 + 60
+        iterations = {}
+        for text in self.until("bestmove", timeout):
+            found = info_score(text)
+            if found and found[3] and found[2] is not None:
+                iterations.setdefault(found[2], {})[found[3][0]] = found[1]
+        self.send("setoption name MultiPV value 1")
+        for depth in sorted(iterations, reverse=True):
+            if all(move in iterations[depth] for move in candidates):
+                return iterations[depth]
+        return {}
 
     def close(self):
         self.quit()
@@ -375,6 +412,8 @@ def read_openings(folder):
 
 
 def find_openings(given):
+    """--openings, else the lists installed beside the book (PREFIX/share/games/drogun/
+    openings, this program lying in PREFIX/libexec/drogun), else those of the source tree."""
     if given:
         return given
     here = os.path.dirname(os.path.realpath(__file__))
@@ -561,43 +600,33 @@ def terminal_score(board):
 
 def check_limit(limit, marks, spent):
     """The longer search that checks a mark: a few plies deeper, or a few times the time, as
-    far as all the checks together take no longer than the first pass did (two searches a
+    far as all the checks together take no longer than the first pass did (one search a
     mark): a game of many marks is then reviewed in at most twice the time of one pass."""
     if limit[0] == "depth":
         return ("depth", min(60, limit[1] + CHECK_PLIES))
-    share = int(spent * 1000 / max(1, 2 * marks))
+    share = int(spent * 1000 / max(1, marks))
     return ("movetime", max(limit[1], min(limit[1] * CHECK_FACTOR, share)))
 
 
-def score_after(engine, start_fen, moves, board, limit):
-    """The score of the position after a move from the view of the side that made it."""
-    final = terminal_score(board)
-    if final is not None:
-        return negate(final)
-    score = engine.search(start_fen, moves, limit)[0]
-    return negate(score) if score is not None else None
-
-
 def check_marks(engine, review, start_fen, played, limit, spent, progress):
-    """Each mark of the first pass searched again, longer: the position after the played move
-    and the position after the better move with the same budget, each from the mover's view.
-    A search of seven plies inside a sacrifice sees the material and not its point; the mark
-    stands only as far as the longer look still finds the better move better by the mark's
-    margin, and its class is what that look finds, never worse than the first pass."""
+    """Each mark of the first pass searched again, longer: the position before the move, the
+    move played and the better one scored by one search of the two (MultiPV 2 within
+    searchmoves), each from the mover's view. Two searches of the two positions after the
+    moves disagree by their own depths and tables as much as by the moves; a search of seven
+    plies inside a sacrifice sees the material and not its point. The mark stands only as far
+    as the longer look still finds the better move better by the mark's margin, and its class
+    is what that look finds, never worse than the first pass."""
     marked = [m for m in review.moves if m.klass]
     deeper = check_limit(limit, len(marked), spent)
     began = time.monotonic()
     for count, move in enumerate(marked):
         progress(count, len(marked), time.monotonic() - began, "checking mark")
-        best = move.board.coordinate(move.best) if move.best else None
-        if best is None:
+        if not move.best or move.board.coordinate(move.best) is None:
             continue
-        played_score = score_after(engine, start_fen, played[:move.index + 1],
-                                   move.board.play(move.move), deeper)
-        best_score = score_after(engine, start_fen, played[:move.index] + [move.best],
-                                 move.board.play(best), deeper)
-        if played_score is None or best_score is None:
+        scores = engine.compare(start_fen, played[:move.index], [move.best, move.uci], deeper)
+        if not scores:
             continue
+        best_score, played_score = scores[move.best], scores[move.uci]
         check = Move(move.index, move.board, move.move)
         check.before, check.after, check.best = best_score, played_score, move.best
         klass = judge(check)
@@ -1134,10 +1163,10 @@ def html_page(reviews, errors, source, engine_name, setting):
                '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
                'blunder; a mistake when 7 pawns or more remain for the better side, an '
                'inaccuracy when 10 or more.</li>'
-               '<li>Each mark is checked: the position after the move played and the one '
-               'after the better move are searched again, longer, with the same budget; the '
-               'mark stands only as far as the better move still wins by the mark\'s '
-               'margin.</li>'
+               '<li>Each mark is checked: the position before the move is searched again, '
+               'longer, for the move played and the better one, both scored by that one '
+               'search; the mark stands only as far as the better move still wins by the '
+               'mark\'s margin.</li>'
                '<li>Average loss of a side: the mean of the centipawns its judged moves gave '
                'away against the better move (cp clamped to &#177;1000, a mate counting '
                '1000).</li>'
@@ -1202,7 +1231,8 @@ def main(argv):
     parser.add_argument("--engine", help="the drogun binary (default: the installed one)")
     parser.add_argument("--book", help="Drogun's book file (default: the installed one)")
     parser.add_argument("--openings", metavar="DIR", help="the named openings, TSV files of "
-                        "ECO, name and moves (default: data/openings of the source tree)")
+                        "ECO, name and moves (default: PREFIX/share/games/drogun/openings "
+                        "where installed, else data/openings of the source tree)")
     args = parser.parse_args(argv)
     if args.depth is not None and not 1 <= args.depth <= 60:
         parser.error("--depth must be from 1 to 60")

@@ -118,6 +118,30 @@ TEST(DrogunReview, MarksAHangingQueenAsABlunderWithTheBetterMove) {
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
+// A mark's check scores the move played and the better one by one search of two lines; the
+// searches after it, of the next game here, are of one line again and read as before: the same
+// game twice is reviewed twice alike, its blunder checked both times.
+TEST(DrogunReview, ChecksAMarkWithoutChangingTheSearchesAfterIt) {
+    REQUIRE_PYTHON();
+    EngineDirectory dir;
+    const std::string game = readText(Data / "review_queen.pgn");
+    dir.writeFile("twice.pgn", game + "\n" + game);
+    const ScriptRun run = review(dir, dir.path() / "twice.pgn", "--json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    dir.writeFile("review.json", run.out);
+    dir.writeFile("alike.py",
+                  "import json\n"
+                  "games = json.load(open('review.json'))['games']\n"
+                  "moves = [[(m['san'], m['class'], m['before'], m['after'], m['best'], m['depth'])\n"
+                  "          for m in g['moves']] for g in games]\n"
+                  "print(len(games), 'alike' if moves[0] == moves[1] else 'differ',\n"
+                  "      [m[1] for m in moves[1] if m[1]])\n"
+                  "if moves[0] != moves[1]: print(moves)\n");
+    const ScriptRun alike = runIn(dir, "python3 alike.py");
+    ASSERT_EQ(alike.status, 0) << alike.err;
+    EXPECT_EQ(alike.out, "2 alike ['blunder']\n");
+}
+
 // A game from a FEN tag with Black to move: the move numbers go on from the tag; 30... h6
 // lets a mate in one go while a rook up (a blunder, Ra1# the better move); 32. Kh2 is the
 // only legal reply and is not judged.
@@ -344,10 +368,11 @@ TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
 // (review_famous_stockfish.tsv: Stockfish 15.1 at depth 20, the score of the best move and of
 // the move played in every position). A mark agrees when the best move is better than the one
 // played by the mark's margin in expected score; no ?? may fall on a move within 30 cp of the
-// best. Each mark is checked by a longer search before it is printed: at this shallow depth
-// the first pass alone marks 21 moves, 8 of them rightly, among them 11. Rg1, Stockfish's
-// own choice; the checked review keeps the marks at least half right and finds the point of
-// the Immortal Game's finish, 18... Bxg1 where Qxa1+ was better.
+// best. Each mark is checked by a longer search of the move played and the better one before
+// it is printed: at this shallow depth the first pass alone marks 16 moves, 7 of them rightly,
+// among them 20. Rxe7+, Stockfish's own choice; the checked review keeps 7 marks, at least half
+// of them right, and finds the point of the Immortal Game's finish, 18... Bxg1 where Qxa1+
+// was better.
 TEST(DrogunReview, MarksOnFamousGamesAgreeWithAStrongerEngine) {
     REQUIRE_PYTHON();
     EngineDirectory dir;
