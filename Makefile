@@ -11,18 +11,65 @@ VERSION := $(shell cat VERSION)
 
 all: $(if $(EXE),exe,build)
 
-# `make EXE=<path>`, as OpenBench's clients build an engine: the Release engine alone, in a
-# build directory of its own without the tests (so without GoogleTest), copied to <path>.
-# A compiler given as CXX, or as CC when it names a C++ one (clang++), builds it.
+# `make EXE=<path>`, as OpenBench's clients build an engine: the Release engine alone, copied to
+# <path>, built by make and the compiler alone, since a client need not have cmake. The flags
+# are those of the CMake Release build (-O3 -DNDEBUG, link-time optimisation where the compiler
+# links with it, the warnings without -Werror, the version for version.cpp), the sources every
+# src/**/*.cpp plus the bench positions of data/bench.epd as a generated source. The objects lie
+# in EXE_BUILD_DIR and are rebuilt when a source, a header it includes or the flags change. A
+# compiler given as CXX, or as CC when it names a C++ one (clang++), builds it; without either,
+# c++ (else g++, else clang++). The compile runs JOBS jobs unless make was given -j itself.
 EXE_BUILD_DIR ?= $(BUILD_DIR)/exe
 given = $(filter command line environment,$(origin $(1)))
 EXE_CXX = $(if $(call given,CXX),$(CXX),$(if $(call given,CC),$(if $(findstring ++,$(CC)),$(CC))))
-.PHONY: exe
+EXE_COMPILER = $(or $(EXE_CXX),$(firstword $(foreach c,c++ g++ clang++,$(if $(shell command -v $(c)),$(c)))))
+EXE_OBJ_DIR = $(EXE_BUILD_DIR)/obj
+EXE_SOURCES = $(shell find src -name '*.cpp' | LC_ALL=C sort)
+EXE_BENCH_SOURCE = $(EXE_BUILD_DIR)/generated/bench_epd.cpp
+EXE_OBJECTS = $(EXE_SOURCES:%.cpp=$(EXE_OBJ_DIR)/%.o) $(EXE_OBJ_DIR)/generated/bench_epd.o
+EXE_FLAGS_FILE = $(EXE_BUILD_DIR)/flags
+.PHONY: exe exe-engine
 exe:
-	cmake -S . -B $(EXE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-		$(if $(EXE_CXX),-DCMAKE_CXX_COMPILER=$(EXE_CXX))
-	cmake --build $(EXE_BUILD_DIR) -j $(JOBS) --target drogun
+	@$(MAKE) --no-print-directory $(if $(filter -j%,$(MAKEFLAGS)),,-j $(JOBS)) exe-engine
 	cp $(EXE_BUILD_DIR)/drogun "$(EXE)"
+exe-engine: $(EXE_BUILD_DIR)/drogun
+
+ifneq ($(EXE),)
+# As CMake's check_ipo_supported decides: link-time optimisation when a program links with it.
+EXE_LTO := $(shell dir=$$(mktemp -d) && echo 'int main() { return 0; }' > $$dir/lto.cpp && \
+	$(EXE_COMPILER) -flto=auto $$dir/lto.cpp -o $$dir/lto >/dev/null 2>&1 && echo -flto=auto; \
+	rm -rf $$dir)
+EXE_CXXFLAGS := -std=c++20 -O3 -DNDEBUG $(EXE_LTO) -pthread -Wall -Wextra -Wshadow \
+	-Wmissing-declarations -Isrc $(CXXFLAGS)
+EXE_LDFLAGS := -O3 $(EXE_LTO) -pthread $(LDFLAGS)
+# The flags of the last build, written again only when they change: the objects depend on it.
+EXE_FLAGS := $(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_LDFLAGS)
+$(shell mkdir -p $(EXE_BUILD_DIR) && [ "$$(cat $(EXE_FLAGS_FILE) 2>/dev/null)" = '$(EXE_FLAGS)' ] || \
+	printf '%s\n' '$(EXE_FLAGS)' > $(EXE_FLAGS_FILE))
+-include $(EXE_OBJECTS:.o=.d)
+endif
+
+$(EXE_OBJ_DIR)/%.o: %.cpp $(EXE_FLAGS_FILE)
+	@mkdir -p $(@D)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_DEFINES) -MMD -MP -c $< -o $@
+$(EXE_OBJ_DIR)/generated/%.o: $(EXE_BUILD_DIR)/generated/%.cpp $(EXE_FLAGS_FILE)
+	@mkdir -p $(@D)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) -MMD -MP -c $< -o $@
+$(EXE_OBJ_DIR)/src/engine/session/version.o: EXE_DEFINES = -DDROGUN_VERSION='"$(VERSION)"'
+$(EXE_OBJ_DIR)/src/engine/session/version.o: VERSION
+
+# `drogun bench` carries the positions of data/bench.epd in a raw string, as the CMake build
+# writes it.
+$(EXE_BENCH_SOURCE): data/bench.epd
+	@mkdir -p $(@D)
+	@if grep -q ')epd"' $<; then \
+		echo "$< holds )epd\", which ends the raw string it is built into" >&2; exit 2; fi
+	{ printf '// Generated from data/bench.epd: edit that file instead.\n'; \
+	  printf '#include "testsuite/bench_run.h"\n\nconst char* const builtInBenchEpd = R"epd('; \
+	  cat $<; printf ')epd";\n'; } > $@
+
+$(EXE_BUILD_DIR)/drogun: $(EXE_OBJECTS)
+	$(EXE_COMPILER) $(EXE_LDFLAGS) $(EXE_OBJECTS) -o $@
 
 # `make run` and `make test` first install what the machine lacks for them (apt-get, as root or
 # through sudo; without either the script prints the line to run and stops): the same script
