@@ -21,7 +21,7 @@ all: $(if $(EXE),exe,build)
 # as CC when it names a C++ one (clang++), builds it; without either, c++ (else g++, else
 # clang++). The compile runs JOBS jobs unless make was given -j itself.
 #
-# The engine is built profile-guided where the compiler can (about 11 % more nodes/s, see
+# The engine is built profile-guided where the compiler can (about 10 % less time, see
 # docs/performance-history.md): an instrumented engine in EXE_BUILD_DIR/gen runs `drogun bench 6`
 # (the same nodes on every run), and the objects are compiled again with its profile. GCC needs
 # nothing more, clang its llvm-profdata; another compiler, a cross compiler or PGO=0 gives the

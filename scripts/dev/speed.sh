@@ -279,7 +279,7 @@ the nodes of `data/bench-signatures` (50006189 for `drogun-bench 8`, 13567255 fo
   where the compiler can (GCC, or clang with llvm-profdata; `PGO=0` for the plain build); the
   CMake folders (`build/`, the tests, this script's build) are plain. `make pgo` builds the
   profile-guided engine with `drogun-bench` beside it in `build-pgo/`.
-- Plain against profile-guided, alternating, on one core:
+- Plain against profile-guided, in turns, on one core:
   `for i in 1 2 3 4; do for b in build build-pgo; do (cd $b && taskset -c 2 ./drogun-bench 8 ../data/bench.epd | tail -2); done; done`
   (`/usr/bin/time -f "%e %U"` in front gives the wall clock and the processor time).
 - Against HoiChess: `ENGINES=hoichess PERFT_PEERS= DEPTHS=8 scripts/dev/speed.sh 10 5 1`, and the
