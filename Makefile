@@ -11,18 +11,123 @@ VERSION := $(shell cat VERSION)
 
 all: $(if $(EXE),exe,build)
 
-# `make EXE=<path>`, as OpenBench's clients build an engine: the Release engine alone, in a
-# build directory of its own without the tests (so without GoogleTest), copied to <path>.
-# A compiler given as CXX, or as CC when it names a C++ one (clang++), builds it.
+# `make EXE=<path>`, as OpenBench's clients build an engine: the Release engine alone, copied to
+# <path>, built by make and the compiler alone, since a client need not have cmake. `make run`,
+# `make install` and `make deb` ship the same engine. The flags are those of the CMake Release
+# build (-O3 -DNDEBUG, link-time optimisation where the compiler links with it, the warnings
+# without -Werror, the version for version.cpp), the sources every src/**/*.cpp plus the bench
+# positions of data/bench.epd as a generated source. The objects lie in EXE_BUILD_DIR and are
+# rebuilt when a source, a header it includes or the flags change. A compiler given as CXX, or
+# as CC when it names a C++ one (clang++), builds it; without either, c++ (else g++, else
+# clang++). The compile runs JOBS jobs unless make was given -j itself.
+#
+# The engine is built profile-guided where the compiler can (about 10 % less time, see
+# docs/performance-history.md): an instrumented engine in EXE_BUILD_DIR/gen runs `drogun bench 6`
+# (the same nodes on every run), and the objects are compiled again with its profile. GCC needs
+# nothing more, clang its llvm-profdata; another compiler, a cross compiler or PGO=0 gives the
+# plain build. The test builds stay plain: they are built by CMake in BUILD_DIR.
 EXE_BUILD_DIR ?= $(BUILD_DIR)/exe
+PGO ?= 1
 given = $(filter command line environment,$(origin $(1)))
 EXE_CXX = $(if $(call given,CXX),$(CXX),$(if $(call given,CC),$(if $(findstring ++,$(CC)),$(CC))))
-.PHONY: exe
-exe:
-	cmake -S . -B $(EXE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-		$(if $(EXE_CXX),-DCMAKE_CXX_COMPILER=$(EXE_CXX))
-	cmake --build $(EXE_BUILD_DIR) -j $(JOBS) --target drogun
+EXE_COMPILER = $(or $(EXE_CXX),$(firstword $(foreach c,c++ g++ clang++,$(if $(shell command -v $(c)),$(c)))))
+EXE_OBJ_DIR = $(EXE_BUILD_DIR)/obj
+EXE_GEN_DIR = $(abspath $(EXE_BUILD_DIR))/gen
+EXE_SOURCES = $(shell find src -name '*.cpp' | LC_ALL=C sort)
+EXE_BENCH_SOURCE = $(EXE_BUILD_DIR)/generated/bench_epd.cpp
+EXE_UNITS = $(EXE_SOURCES:%.cpp=%) generated/bench_epd
+EXE_OBJECTS = $(EXE_UNITS:%=$(EXE_OBJ_DIR)/%.o)
+EXE_GEN_OBJECTS = $(EXE_UNITS:%=$(EXE_GEN_DIR)/%.o)
+EXE_FLAGS_FILE = $(EXE_BUILD_DIR)/flags
+EXE_PROFILE = $(EXE_BUILD_DIR)/profile
+.PHONY: exe exe-engine release-engine
+exe: release-engine
 	cp $(EXE_BUILD_DIR)/drogun "$(EXE)"
+release-engine:
+	@$(MAKE) --no-print-directory $(if $(filter -j%,$(MAKEFLAGS)),,-j $(JOBS)) exe-engine
+exe-engine: $(EXE_BUILD_DIR)/drogun
+
+ifneq ($(filter exe-engine,$(MAKECMDGOALS)),)
+# As CMake's check_ipo_supported decides: link-time optimisation when a program links with it.
+EXE_LTO := $(shell dir=$$(mktemp -d) && echo 'int main() { return 0; }' > $$dir/lto.cpp && \
+	$(EXE_COMPILER) -flto=auto $$dir/lto.cpp -o $$dir/lto >/dev/null 2>&1 && echo -flto=auto; \
+	rm -rf $$dir)
+EXE_CXXFLAGS := -std=c++20 -O3 -DNDEBUG $(EXE_LTO) -pthread -Wall -Wextra -Wshadow \
+	-Wmissing-declarations -Isrc $(CXXFLAGS)
+EXE_LDFLAGS := -O3 $(EXE_LTO) -pthread $(LDFLAGS)
+# The kind of profile-guided build: gcc, clang or none. The instrumented engine must run here,
+# so a compiler for another machine (MinGW's included) builds plain.
+EXE_VERSION_TEXT := $(shell $(EXE_COMPILER) --version 2>/dev/null | head -n 1)
+EXE_TARGET := $(shell $(EXE_COMPILER) -dumpmachine 2>/dev/null)
+EXE_NATIVE := $(if $(filter $(shell uname -m)-%,$(EXE_TARGET)),$(if $(findstring mingw,$(EXE_TARGET)),,yes))
+EXE_PROFDATA := $(if $(findstring clang,$(EXE_VERSION_TEXT)),$(firstword $(foreach p,\
+	$(shell $(EXE_COMPILER) -print-prog-name=llvm-profdata 2>/dev/null) llvm-profdata,\
+	$(shell command -v $(p) 2>/dev/null))))
+EXE_PGO := $(strip $(if $(filter-out 0,$(PGO)),$(if $(EXE_NATIVE),$(if $(findstring clang,\
+	$(EXE_VERSION_TEXT)),$(if $(EXE_PROFDATA),clang),\
+	$(if $(shell $(EXE_COMPILER) -v 2>&1 | grep '^gcc version'),gcc)))))
+ifeq ($(EXE_PGO),gcc)
+EXE_GEN_FLAGS := -fprofile-generate -fprofile-update=single
+# GCC 12 sees, with the profile, a negative length in a vector's shrinking resize that no path
+# can reach (TakeBack), and warns at the link.
+EXE_USE_FLAGS := -fprofile-use -fprofile-correction -Wno-missing-profile -Wno-stringop-overflow
+else ifeq ($(EXE_PGO),clang)
+EXE_GEN_FLAGS := -fprofile-generate=$(EXE_GEN_DIR)/profraw
+EXE_USE_FLAGS := -fprofile-use=$(abspath $(EXE_PROFILE)).profdata -Wno-profile-instr-unprofiled \
+	-Wno-profile-instr-out-of-date
+endif
+# The flags of the last build, written again only when they change: the objects depend on it.
+EXE_FLAGS := $(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_LDFLAGS) $(EXE_PGO) $(EXE_GEN_FLAGS) $(EXE_USE_FLAGS)
+$(shell mkdir -p $(EXE_BUILD_DIR) && [ "$$(cat $(EXE_FLAGS_FILE) 2>/dev/null)" = '$(EXE_FLAGS)' ] || \
+	printf '%s\n' '$(EXE_FLAGS)' > $(EXE_FLAGS_FILE))
+-include $(EXE_OBJECTS:.o=.d) $(if $(EXE_PGO),$(EXE_GEN_OBJECTS:.o=.d))
+endif
+
+# The instrumented objects, the engine they make and its profile run.
+$(EXE_GEN_DIR)/src/%.o: src/%.cpp $(EXE_FLAGS_FILE)
+	@mkdir -p $(@D)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_GEN_FLAGS) $(EXE_DEFINES) -MMD -MP -c $< -o $@
+$(EXE_GEN_DIR)/generated/%.o: $(EXE_BUILD_DIR)/generated/%.cpp $(EXE_FLAGS_FILE)
+	@mkdir -p $(@D)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_GEN_FLAGS) -MMD -MP -c $< -o $@
+$(EXE_GEN_DIR)/drogun: $(EXE_GEN_OBJECTS)
+	$(EXE_COMPILER) $(EXE_LDFLAGS) $(EXE_GEN_FLAGS) $(EXE_GEN_OBJECTS) -o $@
+# GCC writes a .gcda file beside each instrumented object, clang .profraw files that
+# llvm-profdata merges; a run adds to the counts it finds, so the old ones go first.
+$(EXE_PROFILE): $(EXE_GEN_DIR)/drogun
+	find $(EXE_GEN_DIR) -name '*.gcda' -delete
+	rm -rf $(EXE_GEN_DIR)/profraw
+	cd $(EXE_GEN_DIR) && ./drogun bench 6 > profile-run.txt
+	$(if $(filter clang,$(EXE_PGO)),$(EXE_PROFDATA) merge -o $@.profdata $(EXE_GEN_DIR)/profraw)
+	touch $@
+
+# The engine's objects, with the profile where there is one: GCC reads each object's counts
+# from the .gcda file beside it.
+$(EXE_OBJ_DIR)/src/%.o: src/%.cpp $(EXE_FLAGS_FILE) $(if $(EXE_PGO),$(EXE_PROFILE))
+	@mkdir -p $(@D)
+	$(if $(filter gcc,$(EXE_PGO)),cp -f $(EXE_GEN_DIR)/src/$*.gcda $(@:.o=.gcda) 2>/dev/null || :)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_USE_FLAGS) $(EXE_DEFINES) -MMD -MP -c $< -o $@
+$(EXE_OBJ_DIR)/generated/%.o: $(EXE_BUILD_DIR)/generated/%.cpp $(EXE_FLAGS_FILE) \
+		$(if $(EXE_PGO),$(EXE_PROFILE))
+	@mkdir -p $(@D)
+	$(if $(filter gcc,$(EXE_PGO)),cp -f $(EXE_GEN_DIR)/generated/$*.gcda $(@:.o=.gcda) 2>/dev/null || :)
+	$(EXE_COMPILER) $(EXE_CXXFLAGS) $(EXE_USE_FLAGS) -MMD -MP -c $< -o $@
+$(EXE_OBJ_DIR)/src/engine/session/version.o $(EXE_GEN_DIR)/src/engine/session/version.o: \
+	EXE_DEFINES = -DDROGUN_VERSION='"$(VERSION)"'
+$(EXE_OBJ_DIR)/src/engine/session/version.o $(EXE_GEN_DIR)/src/engine/session/version.o: VERSION
+
+# `drogun bench` carries the positions of data/bench.epd in a raw string, as the CMake build
+# writes it.
+$(EXE_BENCH_SOURCE): data/bench.epd
+	@mkdir -p $(@D)
+	@if grep -q ')epd"' $<; then \
+		echo "$< holds )epd\", which ends the raw string it is built into" >&2; exit 2; fi
+	{ printf '// Generated from data/bench.epd: edit that file instead.\n'; \
+	  printf '#include "testsuite/bench_run.h"\n\nconst char* const builtInBenchEpd = R"epd('; \
+	  cat $<; printf ')epd";\n'; } > $@
+
+$(EXE_BUILD_DIR)/drogun: $(EXE_OBJECTS)
+	$(EXE_COMPILER) $(EXE_LDFLAGS) $(EXE_USE_FLAGS) $(EXE_OBJECTS) -o $@
 
 # `make run` and `make test` first install what the machine lacks for them (apt-get, as root or
 # through sudo; without either the script prints the line to run and stops): the same script
@@ -47,14 +152,14 @@ build: configure-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The engine runs in run/ (RUN_DIR), next to copies of the shipped book and EPD file,
-# because it reads and writes its files in its working directory. Only the engine is built.
+# because it reads and writes its files in its working directory. Only the engine is built, as
+# `make EXE=` builds it (profile-guided where the compiler can), in EXE_BUILD_DIR.
 RUN_DIR ?= run
 run: deps-engine
-	@$(MAKE) --no-print-directory configure-engine
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
+	@$(MAKE) --no-print-directory release-engine
 	mkdir -p "$(RUN_DIR)"
 	cp -f data/Drogun.book data/ben.epd "$(RUN_DIR)/"
-	cd "$(RUN_DIR)" && "$(abspath $(BUILD_DIR))/drogun"
+	cd "$(RUN_DIR)" && "$(abspath $(EXE_BUILD_DIR))/drogun"
 
 # Every test, then the list of the skipped ones with their reasons. CTEST_ARGS go to CTest
 # (-R, -E, -L ...); NO_SKIPS=1 fails the run when a test skips, as .ci/run does.
@@ -130,11 +235,12 @@ INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book 
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
-install: configure-engine
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target drogun
-	$(MAKE) --no-print-directory install-files
+# The engine installed is the one `make EXE=` builds, in EXE_BUILD_DIR.
+install: release-engine
+	$(MAKE) --no-print-directory install-files BUILD_DIR=$(EXE_BUILD_DIR)
 
-# The same without building first: what the package build uses with a finished build.
+# The same without building first: what the package build uses with a finished build (the
+# engine BUILD_DIR/drogun).
 install-files:
 	@if [ -z "$(DESTDIR)" ]; then \
 		case "$${XDG_DATA_HOME:-}" in /*) own="$$XDG_DATA_HOME/drogun" ;; \
@@ -183,9 +289,10 @@ uninstall:
 	fi
 
 # The Debian package build/drogun_<version>_<arch>.deb, built from the install tree with
-# dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed.
-deb: build
-	scripts/dev/build-deb.sh $(BUILD_DIR) $(BUILD_DIR)
+# dpkg-shlibdeps and dpkg-deb, then checked by lintian where it is installed. Its engine is the
+# one `make EXE=` builds, in EXE_BUILD_DIR.
+deb: release-engine
+	scripts/dev/build-deb.sh $(EXE_BUILD_DIR) $(BUILD_DIR)
 	@if command -v lintian >/dev/null 2>&1; then \
 		echo "lintian $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb"; \
 		lintian --fail-on error $(BUILD_DIR)/drogun_$(VERSION)_$$(dpkg --print-architecture).deb; \
@@ -238,9 +345,11 @@ fuzz:
 		grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/$$target.log | tail -n 2; \
 	done
 
-# Opt-in profile-guided build in build-pgo/: an instrumented build is trained on the search
-# benchmark to depth 6, then everything is rebuilt with that profile. It behaves exactly as the
-# plain build; the last lines show its bench signature and speed.
+# The profile-guided engine with drogun-bench and drogun-perft beside it, in build-pgo/, for
+# measuring it against the plain build (docs/performance.md): an instrumented build is trained
+# on the search benchmark to depth 6, then everything is rebuilt with that profile. It behaves
+# exactly as the plain build; the last lines show its bench signature and speed. The engine
+# that `make EXE=`, run, install and deb ship is made the same way without cmake (above).
 PGO_DIR ?= build-pgo
 pgo:
 	cmake -S . -B $(PGO_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -268,6 +268,33 @@ for line in open(os.path.join(work, 'benchmark')):
 
 def m(x): return f'{x / 1e6:.2f} M'
 
+# The page ends with how to measure; the rounds of speed work, each step with its figures, are
+# kept in docs/performance-history.md and not repeated here.
+HOW_TO_MEASURE = """## How to measure
+
+Speed is measured by benchmarks on a pinned core, never by timed tests. Every build must count
+the nodes of `data/bench-signatures` (50006189 for `drogun-bench 8`, 13567255 for `drogun bench`).
+
+- The engine that `make EXE=`, `make run`, `make install` and `make deb` ship is profile-guided
+  where the compiler can (GCC, or clang with llvm-profdata; `PGO=0` for the plain build); the
+  CMake folders (`build/`, the tests, this script's build) are plain. `make pgo` builds the
+  profile-guided engine with `drogun-bench` beside it in `build-pgo/`.
+- Plain against profile-guided, in turns, on one core:
+  `for i in 1 2 3 4; do for b in build build-pgo; do (cd $b && taskset -c 2 ./drogun-bench 8 ../data/bench.epd | tail -2); done; done`
+  (`/usr/bin/time -f "%e %U"` in front gives the wall clock and the processor time).
+- Against HoiChess: `ENGINES=hoichess PERFT_PEERS= DEPTHS=8 scripts/dev/speed.sh 10 5 1`, and the
+  same with `BUILD_DIR=$PWD/build-pgo SPEED_BUILT=1` for the profile-guided engine
+  (`SPEED_OUT` and `SPEED_PNG` elsewhere keep this page).
+- Against an older commit, both plain: `scripts/dev/speed.sh --against <commit>`.
+- Instructions: `valgrind --tool=callgrind ./drogun-bench 5 ../data/bench.epd` (755885 nodes),
+  with `--toggle-collect='searchRoot*'` for the search alone. On a shared machine the wall clock
+  moves by 10 to 30 % between runs; the instruction counts decide a small step.
+
+The rounds of speed work, step by step with the steps that did not pay:
+[performance-history.md](performance-history.md).
+"""
+
+
 # The chart: seconds to complete each depth, one line per position, log scale; with an older
 # commit beside, its positions in grey and both commits' sums over all positions in bold.
 def write_lines(path, table):
@@ -315,7 +342,7 @@ L.append(f'Made by `scripts/dev/speed.sh {against}{count if count else ""} {secs
          f'{new_name}: {count} positions of '
          f'`data/bench.epd`, {secs} s of analysis per engine and position, {rounds} round{"" if rounds == "1" else "s"}, every '
          f'engine pinned to core 0 (`taskset -c 0`). Processor: {cpu}. Load average at the end of '
-         f'the run: {load} (2 cores).\n')
+         f'the run: {load} ({os.cpu_count()} cores).\n')
 total = sum(1 for _ in open(os.path.join(work, 'all.fen')))
 if int(count) < total or int(secs) < 10:
     L.append(f'The full comparison is all {total} positions at 10 s each; this run used fewer '
@@ -395,9 +422,7 @@ for p in sorted(depths):
 tot = [sum(depths[p].get(d, 0) for p in depths) for d in (6, 7, 8, 9)]
 L.append('| all | ' + ' | '.join(f'{t:.3f}' for t in tot) + ' |')
 L.append('')
-extra = os.path.join(root, 'docs', 'performance-history.md')
-if os.path.exists(extra):
-    L.append(open(extra).read())
+L.append(HOW_TO_MEASURE)
 open(out, 'w').write('\n'.join(L) + '\n')
 EOF
 echo "wrote $OUT and $PNG" >&2

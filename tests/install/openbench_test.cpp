@@ -156,17 +156,34 @@ TEST(BenchCommand, RefusesADepthOutsideTwoToSixtyThreeAndMoreArguments) {
     }
 }
 
+// A folder of links to every program of the PATH but CMake's (the first of each name, as the
+// shell would find it): a client's machine with make and a compiler and no cmake.
+fs::path pathWithoutCmake(const fs::path& folder) {
+    fs::create_directory(folder);
+    const char* const path = std::getenv("PATH");
+    std::istringstream directories(path ? path : "");
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "cmake" || name == "ctest" || name == "cpack" || name == "ccmake") continue;
+            const fs::path link = folder / name;
+            if (!fs::exists(fs::symlink_status(link))) fs::create_symlink(entry.path(), link, error);
+        }
+    }
+    return folder;
+}
+
 // From the sources as a commit of them holds them (the tracked files, as they are now), in a
-// folder of their own, with no build left from before: `make EXE=`, then the bench. A clean
-// build of the engine and the bench take about a minute on two shared cores; the sanitizer
-// jobs leave the suite out (label gui in CMakeLists.txt), since it builds a Release engine
-// of its own whatever the build it runs from.
-TEST(OpenBenchClient, BuildsWithMakeExeFromCleanSourcesAndBenchesTheSignature) {
+// folder of their own, with no build left from before and no cmake on the PATH: `make EXE=`,
+// then the bench. A clean build of the engine and the bench take a minute or two on two shared
+// cores; the sanitizer jobs leave the suite out (label gui in CMakeLists.txt), since it builds a
+// Release engine of its own whatever the build it runs from.
+TEST(OpenBenchClient, BuildsWithMakeExeWithoutCmakeFromCleanSourcesAndBenchesTheSignature) {
     const std::string inWorkTree =
         "git -C " + quoted(SourceDir) + " rev-parse --is-inside-work-tree >/dev/null 2>&1";
-    if (!haveProgram("git") || !haveProgram("make") || !haveProgram("cmake") ||
-        shell(inWorkTree) != 0)
-        GTEST_SKIP() << "needs git, make, cmake and the sources in a git work tree";
+    if (!haveProgram("git") || !haveProgram("make") || shell(inWorkTree) != 0)
+        GTEST_SKIP() << "needs git, make and the sources in a git work tree";
     const EngineDirectory work;
     const fs::path sources = work.path() / "sources";
     fs::create_directory(sources);
@@ -175,12 +192,15 @@ TEST(OpenBenchClient, BuildsWithMakeExeFromCleanSourcesAndBenchesTheSignature) {
                     " | tar -xf - -C " + quoted(sources)),
               0);
     ASSERT_TRUE(fs::exists(sources / "Makefile"));
+    const fs::path bin = pathWithoutCmake(work.path() / "bin");
+    const std::string withoutCmake = "env PATH=" + quoted(bin) + " ";
+    ASSERT_NE(shell(withoutCmake + "sh -c 'command -v cmake' >/dev/null"), 0);
 
     // The client's own make: nothing of a make this test may run under (its MAKEFLAGS carry the
-    // variables given on that command line) reaches it.
+    // variables given on that command line) reaches it. Two jobs, as every build of the tests.
     const fs::path engine = work.path() / "drogun-ob";
-    const int built = shell("cd " + quoted(sources) +
-                            " && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make EXE=" +
+    const int built = shell("cd " + quoted(sources) + " && " + withoutCmake +
+                            "env -u MFLAGS -u MAKELEVEL MAKEFLAGS=-j2 make EXE=" +
                             quoted(engine) + " > ../build.txt 2>&1");
     ASSERT_EQ(built, 0) << work.readFile("build.txt");
     ASSERT_TRUE(fs::is_regular_file(engine)) << work.readFile("build.txt");

@@ -164,6 +164,10 @@ TEST(SpeedScript, RunsOnOnePosition) {
     EXPECT_EQ(report.find("| Drogun (depth 8, drogun-bench) | n/a"), std::string::npos) << report;
     EXPECT_EQ(report.find("| drogun | n/a"), std::string::npos) << report;
     EXPECT_NE(report.find("| all | "), std::string::npos) << report;
+    // It ends with how to measure and points to the rounds of speed work without copying them.
+    EXPECT_NE(report.find("## How to measure"), std::string::npos) << report;
+    EXPECT_NE(report.find("(performance-history.md)"), std::string::npos) << report;
+    EXPECT_EQ(report.find("## Speed work, step by step"), std::string::npos) << report;
     const std::string png = readText(dir.path() / "speed.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
