@@ -229,9 +229,12 @@ ENGINE_DIR = $(PREFIX)/libexec/drogun
 DATA_DIR = $(PREFIX)/share/games/drogun
 MAN_DIR = $(PREFIX)/share/man/man6
 PLUGIN_DIR = $(PREFIX)/share/games/plugins/xboard
+# The named openings the review finds a game's opening in, beside the book built from them.
+OPENINGS_DIR = $(DATA_DIR)/openings
 INSTALLED_FILES = $(BINDIR)/drogun $(ENGINE_DIR)/drogun $(DATA_DIR)/Drogun.book \
 	$(DATA_DIR)/ben.epd $(MAN_DIR)/drogun.6 $(PLUGIN_DIR)/drogun.eng $(BINDIR)/drogun-review \
-	$(ENGINE_DIR)/drogun_review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6
+	$(ENGINE_DIR)/drogun_review.py $(ENGINE_DIR)/drogun_chess.py $(MAN_DIR)/drogun-review.6 \
+	$(foreach list,$(notdir $(wildcard data/openings/*.tsv)) COPYING.txt,$(OPENINGS_DIR)/$(list))
 # The folders that install had to make, one a line, for uninstall to take away once empty.
 MADE_FOLDERS = $(DATA_DIR)/made-folders
 
@@ -254,20 +257,21 @@ install-files:
 			fi; \
 		done; \
 	fi
-	@made=$$(for folder in "$(BINDIR)" "$(ENGINE_DIR)" "$(DATA_DIR)" "$(MAN_DIR)" \
-			"$(PLUGIN_DIR)"; do \
+	@made=$$(for folder in "$(BINDIR)" "$(ENGINE_DIR)" "$(DATA_DIR)" "$(OPENINGS_DIR)" \
+			"$(MAN_DIR)" "$(PLUGIN_DIR)"; do \
 		while [ ! -d "$(DESTDIR)$$folder" ] && [ "$$folder" != / ] && [ "$$folder" != . ]; do \
 			echo "$$folder"; folder=$$(dirname -- "$$folder"); \
 		done; \
 	done); \
 	echo install -d "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" \
-		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)"; \
+		"$(DESTDIR)$(OPENINGS_DIR)" "$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)"; \
 	install -d "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(ENGINE_DIR)" "$(DESTDIR)$(DATA_DIR)" \
-		"$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)" && \
+		"$(DESTDIR)$(OPENINGS_DIR)" "$(DESTDIR)$(MAN_DIR)" "$(DESTDIR)$(PLUGIN_DIR)" && \
 	if [ -n "$$made" ]; then printf '%s\n' "$$made" >> "$(DESTDIR)$(MADE_FOLDERS)"; fi
 	install -m 755 packaging/drogun "$(DESTDIR)$(BINDIR)/drogun"
 	install -m 755 $(BUILD_DIR)/drogun "$(DESTDIR)$(ENGINE_DIR)/drogun"
 	install -m 644 data/Drogun.book data/ben.epd "$(DESTDIR)$(DATA_DIR)/"
+	install -m 644 data/openings/*.tsv data/openings/COPYING.txt "$(DESTDIR)$(OPENINGS_DIR)/"
 	sed -e 's|@VERSION@|$(VERSION)|g' -e 's|@PREFIX@|$(PREFIX)|g' -e 's|@BINDIR@|$(BINDIR)|g' \
 		packaging/drogun.6 > "$(DESTDIR)$(MAN_DIR)/drogun.6"
 	chmod 644 "$(DESTDIR)$(MAN_DIR)/drogun.6"

@@ -361,6 +361,8 @@ TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
     ASSERT_EQ(run.status, 0) << run.err;
     expectPieces(movesOf(dir, run.out),
                  {"1 1. e4 None book=1", "1 2... Qg5 blunder book=0"});
+    // The named openings are installed beside the book, where the review finds them.
+    EXPECT_NE(run.out.find("\"eco\": \"C40\""), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(dir.path() / "stage/usr/libexec/drogun/__pycache__"));
 }
 
