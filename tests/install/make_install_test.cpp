@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -243,7 +244,8 @@ TEST(MakeRun, StartsTheEngineInItsFolderWithoutAnError) {
     const std::string output = work.readFile("output.txt");
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("feature done=1\n"), std::string::npos) << output;
-    EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+    // A word, not a piece of one: the build's own lines name src/platform/fatal_error.cpp.
+    EXPECT_FALSE(std::regex_search(output, std::regex(R"(\b[Ee]rror\b)"))) << output;
     EXPECT_EQ(output.find("cp:"), std::string::npos) << output;
     EXPECT_EQ(treeOf(folder), (std::set<std::string>{"Drogun.book", "Drogun.log", "ben.epd"}))
         << listed(treeOf(folder));
