@@ -15,14 +15,6 @@ namespace {
 constexpr int OnTheLine = 1;
 constexpr int CountingTheGame = 2;
 
-// The move that makes the hundredth reversible half-move ends the line as a draw, unless it
-// mates, which ends the line all the same.
-bool endsTheGameLine(std::ptrdiff_t rootIndex) {
-    if (currentPly->fifty >= FiftyMoveDrawPlies) return true;
-    const RepetitionCount seen = earlierOccurrences(rootIndex);
-    return seen.sinceIndex >= OnTheLine || seen.all >= CountingTheGame;
-}
-
 bool hasLegalMove() {
     Move moves[MoveListCapacity];
     return legalMoves(moves) > 0;
@@ -30,11 +22,19 @@ bool hasLegalMove() {
 
 }  // namespace
 
+// The move that makes the hundredth reversible half-move ends the line as a draw, unless it
+// mates, which ends the line all the same.
+bool EndsGameLineByRule(std::ptrdiff_t rootIndex) {
+    if (currentPly->fifty >= FiftyMoveDrawPlies) return true;
+    const RepetitionCount seen = earlierOccurrences(rootIndex);
+    return seen.sinceIndex >= OnTheLine || seen.all >= CountingTheGame;
+}
+
 int GamePvLength(const Move* moves, int count) {
     const std::ptrdiff_t rootIndex = currentPly - plyStack;
     PlayedLine line;
     while (line.length() < count && line.play(moves[line.length()])) {
-        if (!hasLegalMove() || endsTheGameLine(rootIndex)) break;
+        if (!hasLegalMove() || EndsGameLineByRule(rootIndex)) break;
     }
     return line.length();
 }

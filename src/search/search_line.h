@@ -43,16 +43,19 @@ inline void extendLine(int distance, Move move) {
 // for the current position, so that a node of a later search that takes that result from the
 // table can take the line with it. `recallLine` gives the node at this distance the
 // line kept for the current position, if it is the line of the result the table gave: the
-// same first move (the table's move) and the same score.
+// same first move (the table's move) and the same score. A mate's line outlasts, for a few of
+// the table's generations, the lines of other positions in its slot that are no mate.
 void rememberLine(int distance, std::int16_t score);
 void recallLine(int distance, Move hashMove, std::int16_t score);
 
 // The line of the last root search for its score, at most `plies` moves into `moves`: the
 // moves the search proved, continued by the table's where the search took the table's word
 // (all of it when the root did). A mate's line is at most the mate's length, follows the table
-// only through positions the table scores as that mate, and has its last three plies or fewer
-// found again by trying every move when the table lost them. Returns how many. Plays the moves
-// on the live position and takes them back; runs only while no search runs.
+// only through positions the table scores as that mate, stops before a position where the game
+// would end by a draw rule (as GamePvLength stops it), and has its missing plies found again:
+// the last three or fewer by trying every move, longer ones within a budget, by trying every
+// move or by following the positions the table scores as the mate. Returns how many. Plays the
+// moves on the live position and takes them back; runs only while no search runs.
 int SearchedLine(Move* moves, int plies, int rootScore);
 
 // The same from the table alone: the table's line for the live position and its score.
