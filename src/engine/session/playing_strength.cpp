@@ -1,0 +1,98 @@
+// The playing levels: their settings and the choice among the lines.
+#include "engine/session/playing_strength.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "search/scores.h"
+
+namespace {
+
+bool limitStrength = false;
+int limitElo = StrongestLimitedElo;
+int skillLevel = FullSkillLevel;
+
+// The node budget doubles every EloPerDoubling points from BudgetAt1000 at level 1000; no
+// budget is below LeastBudget, which still finds a mate in two in the middlegame positions of
+// the tests (the time control caps every budget anyway). Fitted to games against rated
+// opponents: below 1000 the least budget holds and the allowance alone weakens the play.
+constexpr double BudgetAt1000 = 1200;
+constexpr double EloPerDoubling = 95;
+constexpr std::uint64_t LeastBudget = 1000;
+// Four lines give the choice a plausible second, third and fourth move; more would spend the
+// budget on moves no player would consider.
+constexpr int LinesToChooseFrom = 4;
+// The allowance shrinks linearly to nothing at AllowanceEndsAt, 12 cp for every 25 points:
+// about five pawns at level 800 and four at 1000 (the weakest levels do leave pieces hanging),
+// below a piece from 1400 (264 cp) and a fraction of a pawn at the top level.
+constexpr int AllowanceEndsAt = 1950;
+constexpr int AllowanceCentipawns = 12;
+constexpr int AllowanceElo = 25;
+
+std::mt19937& randomBits() {
+    static std::mt19937 bits{std::random_device{}()};
+    return bits;
+}
+
+}  // namespace
+
+void SetLimitStrength(bool limit) { limitStrength = limit; }
+void SetLimitElo(int elo) { limitElo = std::clamp(elo, WeakestElo, StrongestLimitedElo); }
+void SetSkillLevel(int level) { skillLevel = std::clamp(level, 0, FullSkillLevel); }
+
+int SkillLevelElo(int level) {
+    return WeakestElo + (StrongestLimitedElo - WeakestElo) * std::clamp(level, 0, FullSkillLevel - 1) /
+                            (FullSkillLevel - 1);
+}
+
+int PlayingElo() {
+    if (limitStrength) return limitElo;
+    if (skillLevel < FullSkillLevel) return SkillLevelElo(skillLevel);
+    return 0;
+}
+
+LevelSettings SettingsFor(int elo) {
+    LevelSettings settings;
+    const double budget = BudgetAt1000 * std::exp2(double(elo - 1000) / EloPerDoubling);
+    settings.nodes = std::max(LeastBudget, std::uint64_t(budget));
+    settings.lines = LinesToChooseFrom;
+    settings.allowance = std::max(0, (AllowanceEndsAt - elo) * AllowanceCentipawns / AllowanceElo);
+    return settings;
+}
+
+void LevelPick::note(const IterationReport& report) {
+    if (!report.pv.empty()) reports_.push_back(report);
+}
+
+// The node budget cuts the last iteration short, most often before all its lines: the best
+// line is the deepest first line, the others those of the deepest iteration that completed
+// the most lines, less any that starts with the best line's move.
+const IterationReport* LevelPick::choose(int allowance) {
+    const IterationReport* best = nullptr;
+    int mostLines = 0;
+    for (const IterationReport& report : reports_) {
+        if (report.line <= 1 && (best == nullptr || report.depth >= best->depth)) best = &report;
+        mostLines = std::max(mostLines, report.line);
+    }
+    if (best == nullptr || isWinningMate(best->score) || allowance <= 0) return nullptr;
+    std::uint32_t fullDepth = 0;
+    for (const IterationReport& report : reports_)
+        if (report.line == mostLines) fullDepth = std::max(fullDepth, report.depth);
+    std::uniform_int_distribution<int> share(0, allowance);
+    const IterationReport* chosen = best;
+    int chosenValue = best->score + share(randomBits());
+    for (const IterationReport& report : reports_) {
+        if (report.depth != fullDepth || (report.line <= 1 && best->depth == fullDepth)) continue;
+        if (report.pv.front() == best->pv.front()) continue;
+        // A line far below the best is never chosen, whatever the draw: the bound of the
+        // allowance keeps a level from missing what it must not miss.
+        if (report.score < best->score - allowance) continue;
+        const int value = report.score + share(randomBits());
+        if (value > chosenValue) {
+            chosen = &report;
+            chosenValue = value;
+        }
+    }
+    return chosen == best ? nullptr : chosen;
+}
