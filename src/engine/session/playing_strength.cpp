@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 #include "search/scores.h"
@@ -17,18 +18,33 @@ int skillLevel = FullSkillLevel;
 // budget is below LeastBudget, which still finds a mate in two in the middlegame positions of
 // the tests (the time control caps every budget anyway). Fitted to games against rated
 // opponents: below 1000 the least budget holds and the allowance alone weakens the play.
+constexpr int BudgetEloAnchor = 1000;
 constexpr double BudgetAt1000 = 1200;
 constexpr double EloPerDoubling = 95;
 constexpr std::uint64_t LeastBudget = 1000;
 // Four lines give the choice a plausible second, third and fourth move; more would spend the
 // budget on moves no player would consider.
 constexpr int LinesToChooseFrom = 4;
-// The allowance shrinks linearly to nothing at AllowanceEndsAt, 12 cp for every 25 points:
-// about five pawns at level 800 and four at 1000 (the weakest levels do leave pieces hanging),
-// below a piece from 1400 (264 cp) and a fraction of a pawn at the top level.
-constexpr int AllowanceEndsAt = 1950;
-constexpr int AllowanceCentipawns = 12;
-constexpr int AllowanceElo = 25;
+// The allowance at the levels the games measured, straight lines between them (and beyond the
+// last two at either end): below a piece (about 300 cp) from 1400 on, a fraction of a pawn at
+// the top level. The weakest levels do leave pieces hanging; their budget can shrink little
+// further, so the allowance does most of their weakening.
+struct AllowancePoint {
+    int elo;
+    int centipawns;
+};
+constexpr AllowancePoint Allowances[] = {{1000, 578}, {1200, 430}, {1400, 290}, {1600, 180}, {1800, 70}, {1900, 15}};
+
+int allowanceAt(int elo) {
+    constexpr int points = int(std::size(Allowances));
+    int upper = 1;
+    while (upper < points - 1 && Allowances[upper].elo < elo) ++upper;
+    const AllowancePoint& low = Allowances[upper - 1];
+    const AllowancePoint& high = Allowances[upper];
+    const int centipawns =
+        low.centipawns + (elo - low.elo) * (high.centipawns - low.centipawns) / (high.elo - low.elo);
+    return std::max(0, centipawns);
+}
 
 std::mt19937& randomBits() {
     static std::mt19937 bits{std::random_device{}()};
@@ -54,10 +70,10 @@ int PlayingElo() {
 
 LevelSettings SettingsFor(int elo) {
     LevelSettings settings;
-    const double budget = BudgetAt1000 * std::exp2(double(elo - 1000) / EloPerDoubling);
+    const double budget = BudgetAt1000 * std::exp2(double(elo - BudgetEloAnchor) / EloPerDoubling);
     settings.nodes = std::max(LeastBudget, std::uint64_t(budget));
     settings.lines = LinesToChooseFrom;
-    settings.allowance = std::max(0, (AllowanceEndsAt - elo) * AllowanceCentipawns / AllowanceElo);
+    settings.allowance = allowanceAt(elo);
     return settings;
 }
 
