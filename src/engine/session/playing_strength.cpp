@@ -33,7 +33,8 @@ struct AllowancePoint {
     int elo;
     int centipawns;
 };
-constexpr AllowancePoint Allowances[] = {{1000, 578}, {1200, 430}, {1400, 290}, {1600, 180}, {1800, 70}, {1900, 15}};
+constexpr AllowancePoint Allowances[] = {
+    {1000, 630}, {1200, 430}, {1400, 255}, {1600, 130}, {1800, 70}, {1900, 15}};
 
 int allowanceAt(int elo) {
     constexpr int points = int(std::size(Allowances));
