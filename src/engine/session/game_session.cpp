@@ -231,8 +231,8 @@ void GameSession::startSearch(const SearchBudget& budget, Activity activity, boo
 }
 
 // The engine's own moves, pondered or not, are played at the level; an analysis and a hint
-// are searched at full strength. So is every move against a bare king: K+R v K within the
-// fifty moves takes more than the weakest budget sees, and no player would miss it for long.
+// are searched at full strength. So is every move against a bare king: a weak level's budget
+// and random choice could wander past the fifty moves in K+R v K, which no level may draw.
 void GameSession::limitToLevel(Activity activity) {
     levelActive_ = false;
     levelPick_.clear();

@@ -34,7 +34,7 @@ struct AllowancePoint {
     int centipawns;
 };
 constexpr AllowancePoint Allowances[] = {
-    {1000, 630}, {1200, 430}, {1400, 255}, {1600, 130}, {1800, 70}, {1900, 15}};
+    {1000, 630}, {1200, 430}, {1400, 200}, {1600, 130}, {1800, 70}, {1900, 15}};
 
 int allowanceAt(int elo) {
     constexpr int points = int(std::size(Allowances));
