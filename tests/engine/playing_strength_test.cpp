@@ -71,9 +71,9 @@ struct Level {
     int elo;
 };
 const Level Levels[] = {
-    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 800\n", 800},
+    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n", 1000},
     {"setoption name Skill Level value 10\n", SkillLevelElo(10)},
-    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1900\n", 1900},
+    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1800\n", 1800},
 };
 
 // Each limited search answers "go" with a legal move within its clock, stays within its
@@ -143,7 +143,7 @@ TEST(PlayingStrength, ALimitedEnginePlaysAndPondersUnderXboard) {
 TEST(PlayingStrength, TheWeakestLevelVariesItsMovesAndAMiddleOneTakesAHangingQueen) {
     std::set<std::string> played;
     UciEngine weakest;
-    weakest.send("setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 800\n");
+    weakest.send("setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n");
     for (int search = 0; search < 12; ++search) {
         weakest.send(std::string("ucinewgame\nposition fen ") + Middlegame + "\ngo wtime 3000 btime 3000\n");
         std::string seen;

@@ -16,7 +16,7 @@ inline const std::string Features =
     "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
     "feature option=\"Move Overhead -spin 0 0 5000\"\nfeature option=\"Log -check 1\"\n"
     "feature option=\"MultiPV -spin 1 1 64\"\nfeature option=\"UCI_LimitStrength -check 0\"\n"
-    "feature option=\"UCI_Elo -spin 1900 800 1900\"\nfeature option=\"Skill Level -spin 20 0 20\"\n"
+    "feature option=\"UCI_Elo -spin 1800 1000 1800\"\nfeature option=\"Skill Level -spin 20 0 20\"\n"
     "feature done=1\n";
 
 // Every setup that asks for the book says so while no book file is there.

@@ -17,7 +17,7 @@ int skillLevel = FullSkillLevel;
 // The node budget doubles every EloPerDoubling points from BudgetAt1000 at level 1000; no
 // budget is below LeastBudget, which still finds a mate in two in the middlegame positions of
 // the tests (the time control caps every budget anyway). Fitted to games against rated
-// opponents: below 1000 the least budget holds and the allowance alone weakens the play.
+// opponents.
 constexpr int BudgetEloAnchor = 1000;
 constexpr double BudgetAt1000 = 1200;
 constexpr double EloPerDoubling = 95;
@@ -25,16 +25,16 @@ constexpr std::uint64_t LeastBudget = 1000;
 // Four lines give the choice a plausible second, third and fourth move; more would spend the
 // budget on moves no player would consider.
 constexpr int LinesToChooseFrom = 4;
-// The allowance at the levels the games measured, straight lines between them (and beyond the
-// last two at either end): below a piece (about 300 cp) from 1400 on, a fraction of a pawn at
-// the top level. The weakest levels do leave pieces hanging; their budget can shrink little
-// further, so the allowance does most of their weakening.
+// The allowance at the levels the games measured, straight lines between them: below a piece
+// (about 300 cp) from 1400 on, less than a pawn at the top level. The weakest levels do leave
+// pieces hanging; their budget can shrink little further, so the allowance does most of their
+// weakening.
 struct AllowancePoint {
     int elo;
     int centipawns;
 };
 constexpr AllowancePoint Allowances[] = {
-    {1000, 630}, {1200, 430}, {1400, 200}, {1600, 130}, {1800, 70}, {1900, 15}};
+    {1000, 630}, {1200, 430}, {1400, 200}, {1600, 130}, {1800, 70}};
 
 int allowanceAt(int elo) {
     constexpr int points = int(std::size(Allowances));

@@ -10,9 +10,11 @@
 #include "board/types.h"
 #include "engine/session/search_events.h"
 
-// The range of UCI_Elo (the level below full strength is the top of it) and of Skill Level.
-inline constexpr int WeakestElo = 800;
-inline constexpr int StrongestLimitedElo = 1900;
+// The range of UCI_Elo (the level below full strength is the top of it) and of Skill Level:
+// the levels games against rated opponents measured. Below 1000 the choice among four lines is
+// already about even, and a level 800 played like 1000.
+inline constexpr int WeakestElo = 1000;
+inline constexpr int StrongestLimitedElo = 1800;
 inline constexpr int FullSkillLevel = 20;
 
 void SetLimitStrength(bool limit);
