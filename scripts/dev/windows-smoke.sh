@@ -70,7 +70,7 @@ waitFor() {
 printf 'xboard\nprotover 2\n' >&3
 waitFor '^feature done=1$' 120
 version=$(cat "$(dirname "$0")/../../VERSION")
-expected=$(printf '\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants="normal"\nfeature myname="Drogun %s"\nfeature exclude=1\nfeature option="OwnBook -check 1"\nfeature option="Clear Hash -button"\nfeature option="Move Overhead -spin 0 0 5000"\nfeature option="Log -check 1"\nfeature option="MultiPV -spin 1 1 64"\nfeature done=1\n' "$version")
+expected=$(printf '\nfeature done=0\nfeature setboard=1\nfeature ping=1\nfeature analyze=1\nfeature sigint=0\nfeature sigterm=0\nfeature memory=1\nfeature nps=1\nfeature variants="normal"\nfeature myname="Drogun %s"\nfeature exclude=1\nfeature option="OwnBook -check 1"\nfeature option="Clear Hash -button"\nfeature option="Move Overhead -spin 0 0 5000"\nfeature option="Log -check 1"\nfeature option="MultiPV -spin 1 1 64"\nfeature option="UCI_LimitStrength -check 0"\nfeature option="UCI_Elo -spin 1800 1000 1800"\nfeature option="Skill Level -spin 20 0 20"\nfeature done=1\n' "$version")
 if [ "$(cat "$work/out")" != "$expected" ]; then
     echo "windows-smoke: the handshake differs; got:" >&2
     od -c "$work/out" >&2

@@ -15,7 +15,9 @@ inline const std::string Features =
     "feature myname=\"Drogun " + std::string(drogunVersion) + "\"\nfeature exclude=1\n"
     "feature option=\"OwnBook -check 1\"\nfeature option=\"Clear Hash -button\"\n"
     "feature option=\"Move Overhead -spin 0 0 5000\"\nfeature option=\"Log -check 1\"\n"
-    "feature option=\"MultiPV -spin 1 1 64\"\nfeature done=1\n";
+    "feature option=\"MultiPV -spin 1 1 64\"\nfeature option=\"UCI_LimitStrength -check 0\"\n"
+    "feature option=\"UCI_Elo -spin 1800 1000 1800\"\nfeature option=\"Skill Level -spin 20 0 20\"\n"
+    "feature done=1\n";
 
 // Every setup that asks for the book says so while no book file is there.
 inline const std::string BookError = "tellusererror BOOK ERROR!";

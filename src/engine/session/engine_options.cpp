@@ -8,6 +8,7 @@
 #include "engine/session/clock.h"
 #include "engine/session/door_input.h"
 #include "engine/session/game_session.h"
+#include "engine/session/playing_strength.h"
 #include "platform/log.h"
 #include "search/search_control.h"
 #include "search/transposition.h"
@@ -69,6 +70,22 @@ bool setLog(const OptionValue& value, std::string&) {
     if (!value.check) logLine("-M: the Log is turned off");
     SetLogging(value.check);
     if (value.check) logLine("-M: the Log is turned on");
+    return true;
+}
+
+// The levels take effect with the next move searched.
+bool setLimitStrength(const OptionValue& value, std::string&) {
+    SetLimitStrength(value.check);
+    return true;
+}
+
+bool setLimitElo(const OptionValue& value, std::string&) {
+    SetLimitElo(int(value.number));
+    return true;
+}
+
+bool setSkillLevel(const OptionValue& value, std::string&) {
+    SetSkillLevel(int(value.number));
     return true;
 }
 
@@ -135,6 +152,30 @@ std::vector<EngineOption> buildTable() {
     multiPv.what = "a number of lines";
     multiPv.set = setMultiPv;
     table.push_back(multiPv);
+
+    // A level below full strength: UCI_Elo while UCI_LimitStrength is on, otherwise a Skill
+    // Level below 20.
+    EngineOption limitStrength;
+    limitStrength.name = "UCI_LimitStrength";
+    limitStrength.set = setLimitStrength;
+    table.push_back(limitStrength);
+
+    EngineOption elo;
+    elo.name = "UCI_Elo";
+    elo.type = OptionType::Spin;
+    elo.defaultNumber = elo.max = StrongestLimitedElo;
+    elo.min = WeakestElo;
+    elo.what = "a rating";
+    elo.set = setLimitElo;
+    table.push_back(elo);
+
+    EngineOption skill;
+    skill.name = "Skill Level";
+    skill.type = OptionType::Spin;
+    skill.defaultNumber = skill.max = FullSkillLevel;
+    skill.what = "a level";
+    skill.set = setSkillLevel;
+    table.push_back(skill);
     return table;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/session/game_session.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -104,6 +105,11 @@ void GameSession::Apply(SearchEvent& event) {
 
 void GameSession::apply(IterationReport& report) {
     if (activity_ == Activity::Idle || activity_ == Activity::Hinting || report.search != number_) return;
+    if (levelActive_) {
+        levelPick_.note(report);
+        if (report.line > multiPv_) return;
+        if (multiPv_ == 1) report.line = 0;
+    }
     if (activity_ == Activity::Pondering && expected_ != NoMove) {
         // The GUI shows the line from its own position, before the reply it has not played.
         report.pv.insert(report.pv.begin(), expected_);
@@ -152,6 +158,7 @@ void GameSession::apply(SearchAnswer& answer) {
     // pondered; an analysis has nothing to answer, the search for a hint only to Hint.
     if (finished == Activity::Hinting) hint_ = answer.move;
     if (finished == Activity::Analysing || finished == Activity::Hinting) return;
+    if (levelActive_) playLevelLine(answer);
     playAnswer(answer);
 }
 
@@ -219,12 +226,52 @@ void GameSession::startSearch(const SearchBudget& budget, Activity activity, boo
         for (const Move move : request_.rootMoves)
             if (searchLimits.rootMoveCount < MoveListCapacity) searchLimits.rootMoves[searchLimits.rootMoveCount++] = move;
     }
+    limitToLevel(activity);
     activity_ = activity;
     stopAsked_ = false;
     shownFront_ = NoMove;
     shownMs_ = 0;
     ++number_;
     engineSearch.start(budget, activity == Activity::Pondering, number_);
+}
+
+// The engine's own moves, pondered or not, are played at the level; an analysis and a hint
+// are searched at full strength. So is every move against a bare king: a weak level's budget
+// and random choice could wander past the fifty moves in K+R v K, which no level may draw.
+void GameSession::limitToLevel(Activity activity) {
+    levelActive_ = false;
+    levelPick_.clear();
+    const int elo = PlayingElo();
+    if (elo == 0 || (activity != Activity::Thinking && activity != Activity::Pondering)) return;
+    const Colour opponent = Colour(sideToMove ^ 1);
+    if (std::popcount(position.colourSet[opponent]) <= 1) return;
+    const LevelSettings settings = SettingsFor(elo);
+    searchLimits.multiPv = std::max(multiPv_, settings.lines);
+    searchLimits.nodes = searchLimits.nodes == 0 ? settings.nodes : std::min(searchLimits.nodes, settings.nodes);
+    levelActive_ = true;
+    levelAllowance_ = settings.allowance;
+    logLine("-M: level ", elo, ": ", searchLimits.nodes, " nodes, ", searchLimits.multiPv, " lines, allowance ",
+            levelAllowance_, " cp");
+}
+
+// The search has answered with its best move: the level may play another of its lines.
+void GameSession::playLevelLine(SearchAnswer& answer) {
+    levelActive_ = false;
+    const IterationReport* chosen = levelPick_.choose(levelAllowance_);
+    if (chosen == nullptr || answer.move == NoMove || !isLegalMove(chosen->pv.front()) ||
+        !rootMoveAllowed(chosen->pv.front()))
+        return;
+    char text[MoveTextSize];
+    MoveToText(text, chosen->pv.front());
+    logLine("-M: the level plays line ", chosen->line, ": ", static_cast<const char*>(text), " at ", chosen->score);
+    answer.move = chosen->pv.front();
+    answer.score = std::int16_t(chosen->score);
+    answer.ponder = chosen->pv.size() > 1 ? chosen->pv[1] : NoMove;
+    answer.verdictKnown = true;
+    answer.verdict = *chosen;
+    answer.verdict.search = answer.search;
+    answer.verdict.nodes = answer.nodes;
+    answer.verdict.milliseconds = answer.milliseconds;
 }
 
 // Both doors' GUIs hear of the outcome in their own words; the Log has the same lines for both.

@@ -11,6 +11,7 @@
 #include "board/types.h"
 #include "engine/session/clock.h"
 #include "engine/session/game_record.h"
+#include "engine/session/playing_strength.h"
 #include "engine/session/root_choice.h"
 #include "engine/session/search_events.h"
 #include "search/draw.h"
@@ -169,6 +170,8 @@ private:
     void ponderOn(Move expected);
     bool claimDrawnRoot();
     Move searchHint();
+    void limitToLevel(Activity activity);
+    void playLevelLine(SearchAnswer& answer);
 
     SessionDoor door_;
     Activity activity_ = Activity::Idle;
@@ -194,6 +197,11 @@ private:
     bool drawClaimed_ = false;
     std::uint64_t claimedDrawKey_ = 0;
     RootChoice rootChoice_;
+    // The running search plays at a level below full strength: its lines are kept to choose
+    // from, and only the ones the GUI asked for (MultiPV) are shown.
+    bool levelActive_ = false;
+    int levelAllowance_ = 0;
+    LevelPick levelPick_;
     // The move to suggest in the game position of count hintAt_ (GameChanges).
     Move hint_ = NoMove;
     std::uint64_t hintAt_ = 0;

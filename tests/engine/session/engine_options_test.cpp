@@ -37,6 +37,9 @@ const Shown EveryOption[] = {
     {"option name Move Overhead type spin default 0 min 0 max 5000", "feature option=\"Move Overhead -spin 0 0 5000\""},
     {"option name Log type check default true", "feature option=\"Log -check 1\""},
     {"option name MultiPV type spin default 1 min 1 max 64", "feature option=\"MultiPV -spin 1 1 64\""},
+    {"option name UCI_LimitStrength type check default false", "feature option=\"UCI_LimitStrength -check 0\""},
+    {"option name UCI_Elo type spin default 1800 min 1000 max 1800", "feature option=\"UCI_Elo -spin 1800 1000 1800\""},
+    {"option name Skill Level type spin default 20 min 0 max 20", "feature option=\"Skill Level -spin 20 0 20\""},
 };
 
 TEST(EngineOptions, BothDoorsListTheTableInItsOrder) {
