@@ -287,55 +287,44 @@ int lineFrom(const SearchLine& root, Move* moves, int plies, int rootScore) {
     int count = line.length();
     for (int i = 0; i < count; ++i) moves[i] = line.moves()[i];
     // A mate's line must end in that mate. The last few plies, missing or not mating (the table
-    // lost them, or gave a cut-off's move), are found again by trying every move: first the
-    // missing ones alone, then with one more taken back at a time. Where that finds no mate, the
-    // line stays as it was.
-    if (mate) {
-        bool completed = false;
-        for (int need = plies - count; need <= CompletedMatePlies; ++need) {
-            Move tail[CompletedMatePlies];
-            if (completeMate(tail, need, rootIndex)) {
-                for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
-                count = plies;
-                completed = true;
-                break;
-            }
-            if (line.length() == 0) break;
-            line.takeBack();
-        }
-        // Longer ones, as far as the budget goes: from the line's end, then with one more of its
-        // moves taken back at a time.
+    // lost them, or gave a cut-off's move), are found again: each way of finding them is tried
+    // from the line's end, then with one more of its moves taken back at a time, while it
+    // `fits` the plies missing and the moves taken back. Where none finds a mate, the line
+    // stays as it was.
+    const auto completeFromTheEnd = [&](auto fits, auto complete) {
         line.takeBackAll();
         for (int i = 0; i < count; ++i) line.play(moves[i]);
-        int budget = FoundMateBudget;
-        for (int need = plies - count; !completed && need <= FoundMatePlies && budget > 0; ++need) {
-            Move tail[FoundMatePlies];
-            if (need > CompletedMatePlies && findMateLine(tail, need, budget, rootIndex)) {
-                for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
-                count = plies;
-                completed = true;
-                break;
-            }
-            if (line.length() == 0) break;
-            line.takeBack();
-        }
-        // Then through the table, from the line's end and a few of its moves back.
-        line.takeBackAll();
-        for (int i = 0; i < count; ++i) line.play(moves[i]);
-        budget = TableMateBudget;
-        for (int back = 0; !completed && back <= TableMateTakeBacks && budget > 0; ++back) {
+        for (int back = 0;; ++back) {
             const int need = plies - line.length();
+            if (!fits(need, back)) return false;
             Move tail[PlayedLine::Capacity];
-            if (need > CompletedMatePlies && followTableMate(line, tail, need, budget, rootIndex)) {
+            if (complete(tail, need)) {
                 for (int i = 0; i < need; ++i) moves[line.length() + i] = tail[i];
                 count = plies;
-                completed = true;
-                break;
+                return true;
             }
-            if (line.length() == 0) break;
+            if (line.length() == 0) return false;
             line.takeBack();
         }
-    }
+    };
+    if (!mate) return count;
+    // First by trying every move for the few plies missing.
+    if (completeFromTheEnd([](int need, int) { return need <= CompletedMatePlies; },
+                           [&](Move* tail, int need) { return completeMate(tail, need, rootIndex); }))
+        return count;
+    // Longer ones, as far as the budget goes.
+    int budget = FoundMateBudget;
+    if (completeFromTheEnd([&](int need, int) { return need <= FoundMatePlies && budget > 0; },
+                           [&](Move* tail, int need) {
+                               return need > CompletedMatePlies && findMateLine(tail, need, budget, rootIndex);
+                           }))
+        return count;
+    // Then through the table, from the line's end and a few of its moves back.
+    budget = TableMateBudget;
+    completeFromTheEnd([&](int, int back) { return back <= TableMateTakeBacks && budget > 0; },
+                       [&](Move* tail, int need) {
+                           return need > CompletedMatePlies && followTableMate(line, tail, need, budget, rootIndex);
+                       });
     return count;
 }
 
