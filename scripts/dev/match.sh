@@ -23,6 +23,8 @@
 #             its working directory is then the launcher's, under xboard's HOME (OUT/home),
 #             and xboard saves its settings, with the engines its plugin scan found, in
 #             OUT/xboardrc
+#   -O OPTS   Drogun's own options, as xboard's Engine Settings set them (-firstOptions), e.g.
+#             -O "UCI_LimitStrength=1,UCI_Elo=1200" for a game at a playing level
 #   -u        Drogun through its UCI door: started with --uci behind PolyGlot (xboard's
 #             -fUCI), which speaks xboard to xboard
 #   --report  also write report.html beside the PGN: scripts/drogun-report on Drogun's log
@@ -44,13 +46,14 @@ out=""
 drogun="$root/build/drogun"
 plugin=""
 drogunUci=""
+drogunOptions=""
 report=false
 # --report is the one long option; getopts reads the short ones.
 for arg in "$@"; do
     shift
     if [ "$arg" = --report ]; then report=true; else set -- "$@" "$arg"; fi
 done
-while getopts g:t:i:m:Pe:o:d:p:u opt; do
+while getopts g:t:i:m:Pe:o:d:p:uO: opt; do
     case $opt in
         g) games=$OPTARG ;;
         t) tc=$OPTARG ;;
@@ -62,14 +65,15 @@ while getopts g:t:i:m:Pe:o:d:p:u opt; do
         d) drogun=$OPTARG ;;
         p) plugin=$OPTARG ;;
         u) drogunUci=-fUCI ;;
-        *) sed -n '2,33p' "$0"; exit 2 ;;
+        O) drogunOptions=$OPTARG ;;
+        *) sed -n '2,35p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 case $mps in
     *[!0-9]* | 0) echo "match.sh: -m wants a number of moves" >&2; exit 2 ;;
 esac
-[ $# -eq 1 ] || { sed -n '2,33p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,35p' "$0"; exit 2; }
 opponent=$1
 
 # Debian installs the engines and xboard in /usr/games.
@@ -184,6 +188,7 @@ HOME="$out/home" timeout -s TERM -k 10 "$limit" xvfb-run -a xboard \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     $ponder -matchPause 1000 -mg "$games" -tc "$tc" $clock \
     -fcp "$drogun" ${drogunDirectory:+-fd "$drogunDirectory"} -fn Drogun $drogunUci \
+    ${drogunOptions:+-firstOptions "$drogunOptions"} \
     -scp "$opponentCommand" -sd "$out/opponent" -sn "$opponentName" $uci \
     ${options:+-secondOptions "$options"} \
     -sgf "$pgn" -pgnExtendedInfo true -debug -nameOfDebugFile "$log" \
