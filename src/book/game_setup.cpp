@@ -5,12 +5,12 @@
 #include "search/search_plies.h"
 #include "search/transposition.h"
 
-bool SetupPosition(const char* text) {
+bool SetupPosition(const char* text, bool keepTable) {
     if (!PlacePosition(text)) return false;
 
     // Entries of an earlier game or test would answer for this one; the book's lines come back
     // as generation 0, and every search after them stores generation 1.
-    clearTranspositionTable();
+    if (!keepTable) clearTranspositionTable();
     ttGeneration = 1;
 
     if (!ReadEpdOperand()) return false;

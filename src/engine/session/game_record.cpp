@@ -116,14 +116,28 @@ void PlayGameMove(Move move) {
     if (gameKnown) gameMoves.push_back(move);
 }
 
-bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves) {
-    if (!gameGoesOn || text != setupText || moves.size() < gameMoves.size()) return false;
+namespace {
+
+// Whether the list's first `count` moves are the game's.
+bool opensGame(const std::vector<std::string>& moves, std::size_t count) {
     char played[MoveTextSize];
-    for (std::size_t i = 0; i < gameMoves.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         MoveToText(played, gameMoves[i]);
         if (moves[i] != played) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves) {
+    if (!gameGoesOn || text != setupText || moves.size() < gameMoves.size()) return false;
+    return opensGame(moves, gameMoves.size());
+}
+
+bool GameGoesBackTo(const char* text, const std::vector<std::string>& moves) {
+    if (!gameGoesOn || text != setupText || moves.size() >= gameMoves.size()) return false;
+    return opensGame(moves, moves.size());
 }
 
 int GameMoveCount() { return int(gameMoves.size()); }
@@ -134,7 +148,7 @@ int GameFullmoveNumber() {
     return setupFullmove + int((gameMoves.size() + (setupBlackToMove ? 1 : 0)) / 2);
 }
 
-bool TakeBack(int count, const char* command) {
+bool TakeBack(int count, const char* command, bool keepTable) {
     if (!gameKnown || gameMoves.size() < std::size_t(count)) {
         logLine("-M: ", command, ": not enough moves to take back");
         return false;
@@ -150,7 +164,7 @@ bool TakeBack(int count, const char* command) {
     gameMoves.resize(gameMoves.size() - std::size_t(count));
     if (count > 0) ++gameChanges;
 
-    SetupPosition(setupText.c_str());
+    SetupPosition(setupText.c_str(), keepTable);
     // The book's lines come back, as the setup had them: the search may have overwritten
     // some. A missing book was reported at the setup already.
     if (setupLoadsBook) {

@@ -37,6 +37,9 @@ void PlayGameMove(Move move);
 // game was set up from the same text by SetUpGame, and its moves so far open the list. Then
 // only the list's moves past GameMoveCount are still to be played.
 bool GameGoesOnBy(const char* text, const std::vector<std::string>& moves);
+// Whether such a setup is an earlier position of the game: the same setup, and fewer moves,
+// all of them the game's. Then TakeBack of the moves past the list's reaches it.
+bool GameGoesBackTo(const char* text, const std::vector<std::string>& moves);
 int GameMoveCount();
 
 // The move number of the game's current position: the setup's (its FEN's sixth field, 1 when
@@ -52,5 +55,7 @@ std::uint64_t GameChanges();
 // position, its history for draw detection and the fifty-move count, the game copies read by
 // the move parser, and the book when the game started from the initial position. With fewer
 // moves to take back, nothing changes. Logs what happened under the command's name. Only
-// while the search thread rests. True when moves were taken back.
-bool TakeBack(int count, const char* command);
+// while the search thread rests. True when moves were taken back. The table is emptied, as
+// by a setup, unless keepTable: what the search learnt after the position still holds for it
+// (the book's lines are stored again either way).
+bool TakeBack(int count, const char* command, bool keepTable = false);

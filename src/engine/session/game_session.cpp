@@ -295,6 +295,10 @@ bool GameSession::GoesOnBy(const char* text, const std::vector<std::string>& mov
     return GameGoesOnBy(text, moves);
 }
 
+bool GameSession::GoesBackTo(const char* text, const std::vector<std::string>& moves) const {
+    return GameGoesBackTo(text, moves);
+}
+
 int GameSession::MovesPlayed() const { return GameMoveCount(); }
 
 bool GameSession::PlayMove(Move move) {
@@ -303,7 +307,9 @@ bool GameSession::PlayMove(Move move) {
     return true;
 }
 
-bool GameSession::TakeBack(int count, const char* command) { return ::TakeBack(count, command); }
+bool GameSession::TakeBack(int count, const char* command, bool keepTable) {
+    return ::TakeBack(count, command, keepTable);
+}
 
 // An en-passant square left for the other side is dropped with its key: taken "en passant"
 // by the wrong side, it would remove that side's own pawn, or whatever stands beyond it.

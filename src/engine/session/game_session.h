@@ -90,10 +90,12 @@ public:
     // and go on from it: then only the moves past MovesPlayed are still to be played, and the
     // transposition table keeps what the search learnt.
     bool GoesOnBy(const char* text, const std::vector<std::string>& moves) const;
+    // Whether it would set up an earlier position of that game (see GameGoesBackTo).
+    bool GoesBackTo(const char* text, const std::vector<std::string>& moves) const;
     int MovesPlayed() const;
     // A move of the game, when it is legal in the game position; false otherwise.
     bool PlayMove(Move move);
-    bool TakeBack(int count, const char* command);
+    bool TakeBack(int count, const char* command, bool keepTable = false);
     // An edit of the position: this side is to move from now on. The game goes on from the
     // position as it now stands; nothing before the edit can be taken back.
     void SetSideToMove(Colour side);

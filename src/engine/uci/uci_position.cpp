@@ -54,6 +54,10 @@ bool SetUciPosition(const std::vector<std::string>& words) {
     }
 
     if (gameSession.GoesOnBy(setup.c_str(), moves)) return playMoves(moves, std::size_t(gameSession.MovesPlayed()));
+    // A GUI stepping back through the game, or a review going over it again: the table keeps
+    // what the search learnt of the positions after this one, until ucinewgame.
+    if (gameSession.GoesBackTo(setup.c_str(), moves))
+        return gameSession.TakeBack(gameSession.MovesPlayed() - int(moves.size()), "position", true);
     if (!gameSession.SetUp(setup.c_str(), uciSetupReplies)) return false;
     return playMoves(moves, 0);
 }

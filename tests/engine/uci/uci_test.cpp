@@ -190,6 +190,33 @@ TEST_F(Uci, GameGoesOnMoveByMoveAsAGuiSendsIt) {
     expectLegal("4k3/8/8/8/8/8/4P3/4K3 w - -", {"e2e4"}, bestMove());
 }
 
+// Lasker v Thomas, London 1912, up to 12... Kh6, where 13. Neg4+ mates in five. A search of
+// three plies sees no mate there on its own; after a search of the position one move on, a GUI
+// stepping back (or a review going over the game again) finds it through the table, until a
+// new game empties the table.
+TEST_F(Uci, SteppingBackInTheGameKeepsWhatTheSearchLearnt) {
+    const std::string before =
+        "position startpos moves d2d4 e7e6 g1f3 f7f5 b1c3 g8f6 c1g5 f8e7 g5f6 e7f6 e2e4 f5e4 "
+        "c3e4 b7b6 f3e5 e8g8 f1d3 c8b7 d1h5 d8e7 h5h7 g8h7 e4f6 h7h6";
+    handshake();
+    std::string seen;
+    engine.send(before + " e5g4\ngo depth 8\n");
+    bestMove(&seen);
+    EXPECT_NE(seen.find("score mate -4"), std::string::npos) << seen;
+    for (const std::string first : {"", "ucinewgame\n"}) {
+        seen.clear();
+        engine.send(first + before + "\ngo depth 3\n");
+        const std::string move = bestMove(&seen);
+        const bool kept = first.empty();
+        EXPECT_EQ(seen.find("score mate 5") != std::string::npos, kept) << first << seen;
+        if (kept) {
+            EXPECT_EQ(move, "e5g4") << seen;
+        }
+    }
+    EXPECT_NE(dir.readFileOnceItHas("Drogun.log", "took back").find("-M: position: took back e5g4"),
+              std::string::npos);
+}
+
 TEST_F(Uci, QuitDuringASearchEndsTheEngineAtOnce) {
     handshake();
     engine.send("position startpos\ngo infinite\n");
