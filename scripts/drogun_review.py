@@ -5,7 +5,9 @@
                   [--openings DIR] [--order forward|backward] [--quiet]
 
 Drogun searches every position of every game in the PGN through its UCI door (`drogun --uci`,
-one engine process for the whole file, each position searched on its own). Each move gets the
+one engine process for the whole file), from the game's last position back to its first, the
+table kept within a game: a search then knows what the table learnt of the moves after it, as
+the point of a combination is seen at its finish before its start. Each move gets the
 evaluation before and after it from the mover's view, the engine's best move with a short
 line, and a class by how much the mover's expected score dropped:
 
@@ -25,10 +27,9 @@ that one search of one depth and one table scores both; longer (up to eight time
 within the time of the first pass for all the checks together; or three plies deeper), and
 the mark stands only as far as the better move still beats the played one by the mark's
 margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed",
-"Lost forced mate"). --order backward searches the positions from the game's end, the table
-kept; on the Immortal and the Evergreen Game it marked the same moves as the default order
-and 19. Rad1 besides (which Stockfish finds within half a pawn of the best), so the default
-stays forward.
+"Lost forced mate"). --order forward searches from the first move on instead: on eight famous
+games at 1000 ms a position it marked 28 moves, 14 of them as Stockfish at depth 20 would,
+against 18 of 32 from the end back (at depth 5: 7 of 21 against 14 of 25).
 
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
@@ -638,7 +639,7 @@ def check_marks(engine, review, start_fen, played, limit, spent, progress):
         move.klass = klass
 
 
-def review_game(engine, game, start, moves, limit, book, progress, order="forward"):
+def review_game(engine, game, start, moves, limit, book, progress, order="backward"):
     review = Review(game, start, moves)
     began = time.monotonic()
     start_fen = start.fen() if game.tags.get("FEN") else INITIAL_FEN
@@ -843,6 +844,8 @@ def review_json(review):
             "drop": None if m.drop is None else round(m.drop, 1),
             "accuracy": None if m.accuracy is None else round(m.accuracy, 1),
             "class": m.klass, "book": m.book, "forced": m.forced, "depth": m.depth,
+            "checked": {"best": score_json(m.checked[0]), "played": score_json(m.checked[1])}
+            if m.checked else None,
             "best": {"uci": m.best, "san": m.best_san, "line": m.line} if m.best else None,
         } for m in review.moves]}
 
@@ -1163,6 +1166,8 @@ def html_page(reviews, errors, source, engine_name, setting):
                '<li>Mates as mates: letting a forced mate go, or walking into one, is a '
                'blunder; a mistake when 7 pawns or more remain for the better side, an '
                'inaccuracy when 10 or more.</li>'
+               '<li>The positions are searched from the game\'s end back, the table kept, so '
+               'that a search knows what was learnt of the moves after it.</li>'
                '<li>Each mark is checked: the position before the move is searched again, '
                'longer, for the move played and the better one, both scored by that one '
                'search; the mark stands only as far as the better move still wins by the '
@@ -1225,9 +1230,9 @@ def main(argv):
     limit.add_argument("--depth", type=int, metavar="N", help="search each position to depth N")
     parser.add_argument("--json", action="store_true", help="print the review as JSON")
     parser.add_argument("--quiet", action="store_true", help="no progress on the terminal")
-    parser.add_argument("--order", choices=("forward", "backward"), default="forward",
-                        help="search the positions from the first move on, or from the last "
-                        "back (default forward)")
+    parser.add_argument("--order", choices=("forward", "backward"), default="backward",
+                        help="search the positions from the last back, the table kept, or "
+                        "from the first move on (default backward)")
     parser.add_argument("--engine", help="the drogun binary (default: the installed one)")
     parser.add_argument("--book", help="Drogun's book file (default: the installed one)")
     parser.add_argument("--openings", metavar="DIR", help="the named openings, TSV files of "

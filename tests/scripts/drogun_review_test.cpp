@@ -366,15 +366,18 @@ TEST(DrogunReview, InstalledReviewFindsItsEngineAndBook) {
     EXPECT_FALSE(fs::exists(dir.path() / "stage/usr/libexec/drogun/__pycache__"));
 }
 
-// The Immortal Game and the Evergreen Game against the facts of a stronger engine
-// (review_famous_stockfish.tsv: Stockfish 15.1 at depth 20, the score of the best move and of
-// the move played in every position). A mark agrees when the best move is better than the one
-// played by the mark's margin in expected score; no ?? may fall on a move within 30 cp of the
-// best. Each mark is checked by a longer search of the move played and the better one before
-// it is printed: at this shallow depth the first pass alone marks 16 moves, 7 of them rightly,
-// among them 20. Rxe7+, Stockfish's own choice; the checked review keeps 7 marks, at least half
-// of them right, and finds the point of the Immortal Game's finish, 18... Bxg1 where Qxa1+
-// was better.
+// Eight famous games (the Immortal, the Evergreen, the Opera Game, Reti v Tartakower, Lasker v
+// Thomas, the Game of the Century, Deep Blue v Kasparov 1997 and Kasparov v Topalov 1999)
+// against the facts of a stronger engine (review_famous_stockfish.tsv: Stockfish 15.1 at
+// depth 20, the score of the best move and of the move played in every position). A mark
+// agrees when Stockfish's two scores, judged by the review's own rules, give the same mark or
+// a worse one; no ?? may fall on a move within 30 cp of the best. The game is searched from
+// its end back with the table kept, so that a search sees what the table learnt of the moves
+// after it, and each mark is checked by a longer search of the move played and the better
+// one. At this shallow depth the search from the first move on marks 21 moves, 7 of them
+// rightly, among them the queen sacrifice 11. Qxh7+ that mates in eight; from the end back it
+// marks 25, 14 of them rightly, the sacrifice not among them, and finds the point of the
+// Immortal Game's finish, 18... Bxg1 where Qxa1+ was better.
 TEST(DrogunReview, MarksOnFamousGamesAgreeWithAStrongerEngine) {
     REQUIRE_PYTHON();
     EngineDirectory dir;
@@ -385,31 +388,41 @@ TEST(DrogunReview, MarksOnFamousGamesAgreeWithAStrongerEngine) {
     dir.writeFile("review.json", run.out);
     dir.writeFile(
         "agree.py",
-        "import json, math, sys\n"
-        "def expected(cp):\n"
-        "    cp = max(-1000, min(1000, cp))\n"
-        "    return 50 + 50 * (2 / (1 + math.exp(-0.00368208 * cp)) - 1)\n"
+        "import json, os, sys\n"
+        "sys.dont_write_bytecode = True\n"
+        "sys.path.insert(0, os.path.dirname(sys.argv[2]))\n"
+        "import drogun_review as review\n"
+        "def score(cp):\n"
+        "    if abs(cp) < 9000: return ('cp', cp)\n"
+        "    return ('mate', 10000 - cp) if cp > 0 else ('mated', cp + 10000)\n"
+        "class Fact: pass\n"
         "facts = {}\n"
         "for row in open(sys.argv[1]):\n"
         "    words = row.rstrip('\\n').split('\\t')\n"
         "    if row.startswith('#') or words[0] == 'game': continue\n"
-        "    facts[(int(words[0]), int(words[1]))] = (words[2], int(words[4]), int(words[5]))\n"
-        "margin = {'inaccuracy': 5, 'mistake': 10, 'blunder': 15}\n"
+        "    fact = Fact()\n"
+        "    fact.uci, fact.best = words[2], words[3]\n"
+        "    fact.cp = int(words[4]) - int(words[5])\n"
+        "    fact.before, fact.after = score(int(words[4])), score(int(words[5]))\n"
+        "    facts[(int(words[0]), int(words[1]))] = fact\n"
         "marks = agree = close = 0\n"
         "for game in json.load(open('review.json'))['games']:\n"
         "    for m in game['moves']:\n"
         "        if not m['class']: continue\n"
-        "        san, best, played = facts[(game['game'], m['ply'])]\n"
-        "        assert san == m['san'], (san, m['san'])\n"
+        "        fact = facts[(game['game'], m['ply'])]\n"
+        "        assert fact.uci == m['san'], (fact.uci, m['san'])\n"
+        "        klass = review.judge(fact)\n"
         "        marks += 1\n"
-        "        agree += expected(best) - expected(played) >= margin[m['class']]\n"
-        "        close += m['class'] == 'blunder' and best - played < 30\n"
+        "        agree += klass is not None and review.RANK[klass] >= review.RANK[m['class']]\n"
+        "        close += m['class'] == 'blunder' and fact.cp < 30\n"
         "        print('mark %d %s %s %s' % (game['game'], m['number'], m['san'], m['class']))\n"
         "print('agree %d of %d' % (agree, marks))\n"
         "print('close blunders %d' % close)\n"
         "print('half agree' if marks and 2 * agree >= marks else 'fewer than half agree')\n");
-    const ScriptRun check =
-        runIn(dir, "python3 agree.py " + quoted(Data / "review_famous_stockfish.tsv"));
+    const ScriptRun check = runIn(dir, "python3 agree.py " +
+                                           quoted(Data / "review_famous_stockfish.tsv") + " " +
+                                           quoted(Script));
     ASSERT_EQ(check.status, 0) << check.err;
     expectPieces(check.out, {"close blunders 0\n", "half agree\n", "mark 1 18... Bxg1 "});
+    EXPECT_EQ(check.out.find("mark 5 11. Qxh7+"), std::string::npos) << check.out;
 }

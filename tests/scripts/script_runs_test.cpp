@@ -1,7 +1,8 @@
 // The long-running scripts, each run for real on a tiny input, so that a file moved or a
 // constant changed in the source breaks a test instead of the next person who runs them: the
-// self-play soak (scripts/dev/soak.sh and its referee) and the speed report
-// (scripts/dev/speed.sh).
+// self-play soak (scripts/dev/soak.sh and its referee), the speed report
+// (scripts/dev/speed.sh) and the facts the review's marks are held against
+// (scripts/dev/stockfish_facts.py).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -171,4 +172,26 @@ TEST(SpeedScript, RunsOnOnePosition) {
     const std::string png = readText(dir.path() / "speed.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// Any UCI engine gives the facts; Drogun at depth 6 sees the mate of the scholar's game: a row
+// for each position, the move played scored by a search of it alone, mates in the table's units.
+TEST(FactsScript, ScoresEveryPositionAndTheMovePlayed) {
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is missing: the script cannot run";
+    EngineDirectory dir;
+    dir.writeFile("game.pgn", "[Event \"x\"]\n[Result \"1-0\"]\n\n"
+                              "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n");
+    const ScriptRun run = runIn(dir, "python3 " + quoted(SourceDir / "scripts/dev/stockfish_facts.py") +
+                                         " game.pgn --depth 6 --engine " + quoted(DROGUN_BINARY));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> rows;
+    for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        rows.push_back(run.out.substr(at, end - at));
+    ASSERT_EQ(rows.size(), 8u) << run.out;
+    EXPECT_EQ(rows[0], "game\tply\tplayed\tbest\tbest_cp\tplayed_cp");
+    EXPECT_EQ(rows[1].rfind("1\t1\te4\t", 0), 0u) << rows[1];
+    // 3... Nf6 lets the mate in: the best move holds, the one played is mated in one.
+    EXPECT_EQ(rows[6].rfind("1\t6\tNf6\t", 0), 0u) << rows[6];
+    EXPECT_EQ(rows[6].substr(rows[6].rfind('\t') + 1), "-9999") << rows[6];
+    EXPECT_EQ(rows[7], "1\t7\tQxf7#\tQxf7#\t9999\t9999");
 }
