@@ -29,7 +29,7 @@ the mark stands only as far as the better move still beats the played one by the
 margin. A mate is said in words ("Checkmate is now unavoidable", "Mate in 3 was missed",
 "Lost forced mate"). --order forward searches from the first move on instead: on eight famous
 games at 1000 ms a position it marked 28 moves, 14 of them as Stockfish at depth 20 would,
-against 18 of 32 from the end back (at depth 5: 7 of 21 against 14 of 25).
+against 18 of 31 from the end back (at depth 5: 7 of 21 against 14 of 25).
 
 A side's accuracy is the mean over its judged moves of
     103.1668 * exp(-0.04354 * drop) - 3.1669   (clamped to 0..100)
