@@ -337,6 +337,12 @@ def coordinate_text(move):
     return square_name(move[0]) + square_name(move[1]) + move[2]
 
 
+def uci_position(start_fen, moves):
+    """The UCI command that sets up the game from start_fen with the coordinate moves."""
+    command = "position startpos" if start_fen == INITIAL_FEN else "position fen " + start_fen
+    return command + (" moves " + " ".join(moves) if moves else "")
+
+
 def move_label(fullmove, white):
     return "%d." % fullmove if white else "%d..." % fullmove
 

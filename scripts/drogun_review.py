@@ -72,8 +72,8 @@ from xml.sax.saxutils import escape
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 from drogun_chess import (INITIAL_FEN, PGN_TOKEN, Board, EngineProcess, PgnError,  # noqa: E402
-                          coordinate_text,
-                          line_san, move_label, read_pgn_file, read_pgn_text, replay_pgn)
+                          coordinate_text, line_san, move_label, read_pgn_file,
+                          read_pgn_text, replay_pgn, uci_position)
 
 PROGRAM = "drogun-review"
 DEFAULT_MOVETIME = 1000          # milliseconds a position: a 40-move game in 2-3 min, checked
@@ -262,11 +262,7 @@ class Engine(EngineProcess):
         table stays from position to position within a game: what the search learnt of one
         position serves the next (where it already holds the position deep enough, the
         engine reports the table's verdict in its one "info" line)."""
-        position = "position startpos" if start_fen == INITIAL_FEN else \
-            "position fen " + start_fen
-        if moves:
-            position += " moves " + " ".join(moves)
-        self.send(position)
+        self.send(uci_position(start_fen, moves))
         if limit[0] == "depth":
             self.send("go depth %d" % limit[1])
             timeout = 600
@@ -288,11 +284,7 @@ class Engine(EngineProcess):
         own and not that of two searches. The scores are those of the deepest iteration
         that finished every line; {} when there was none."""
         self.send("setoption name MultiPV value %d" % len(candidates))
-        position = "position startpos" if start_fen == INITIAL_FEN else \
-            "position fen " + start_fen
-        if moves:
-            position += " moves " + " ".join(moves)
-        self.send(position)
+        self.send(uci_position(start_fen, moves))
         go = "go depth %d" % limit[1] if limit[0] == "depth" else "go movetime %d" % limit[1]
         self.send(go + " searchmoves " + " ".join(candidates))
         timeout = 600 if limit[0] == "depth" else limit[1] / 1000.0 + 60

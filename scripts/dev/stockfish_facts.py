@@ -20,8 +20,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), ".."))
-from drogun_chess import (INITIAL_FEN, EngineProcess, coordinate_text,  # noqa: E402
-                          read_pgn_file, read_pgn_text, replay_pgn)
+from drogun_chess import (EngineProcess, coordinate_text, read_pgn_file,  # noqa: E402
+                          read_pgn_text, replay_pgn, uci_position)
 
 
 class Oracle(EngineProcess):
@@ -47,7 +47,7 @@ class Oracle(EngineProcess):
     def search(self, position, depth, only=None):
         """(best move, score in the facts' units) of a search to the depth."""
         go = "go depth %d" % depth + (" searchmoves " + only if only else "")
-        lines = self.ask(["ucinewgame", "isready"], "readyok")
+        self.ask(["ucinewgame", "isready"], "readyok")
         lines = self.ask([position, go], "bestmove")
         score = None
         for line in lines:
@@ -80,9 +80,7 @@ def main():
         for ply, move in enumerate(moves, 1):
             uci, san = coordinate_text(move), board.san(move)
             if len(board.legal_moves()) > 1:
-                position = ("position startpos" if fen == INITIAL_FEN else
-                            "position fen " + fen) + (
-                    " moves " + " ".join(played) if played else "")
+                position = uci_position(fen, played)
                 best, best_cp = oracle.search(position, args.depth)
                 played_cp = best_cp if best == uci else \
                     oracle.search(position, args.depth, uci)[1]
